@@ -1,0 +1,13 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(nlohmann_json REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+pkg_check_modules(TreeSitter REQUIRED IMPORTED_TARGET tree-sitter)
+pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
+
+set(KESTRIVANE_GRAMMAR_DIR ${CMAKE_SOURCE_DIR}/node_modules/tree-sitter-swift/src)
+if(NOT EXISTS ${KESTRIVANE_GRAMMAR_DIR}/parser.c)
+  message(FATAL_ERROR "tree-sitter-swift sources are missing: run scripts/bootstrap.sh")
+endif()

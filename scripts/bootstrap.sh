@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what a build needs and is not on the machine yet: Debian packages and the
+# pinned tree-sitter-swift grammar (from the npm registry, through package-lock.json).
+# On a ready machine it only checks and returns.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(build-essential cmake ninja-build pkg-config libtree-sitter-dev libcli11-dev
+  nlohmann-json3-dev libre2-dev libssl-dev libicu-dev libgtest-dev nodejs npm)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
+    || missing+=("$package")
+done
+# A machine may carry node and npm outside Debian's packages; that is good enough.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  filtered=()
+  for package in "${missing[@]}"; do
+    [[ "$package" == nodejs || "$package" == npm ]] || filtered+=("$package")
+  done
+  missing=("${filtered[@]+"${filtered[@]}"}")
+fi
+
+if ((${#missing[@]})); then
+  echo "bootstrap: installing ${missing[*]}"
+  sudo=""
+  [[ "$(id -u)" == 0 ]] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+grammar=node_modules/tree-sitter-swift
+stamp=node_modules/.kestrivane-lock
+if [[ ! -f "$grammar/src/parser.c" || ! -f "$stamp" ]] || ! cmp -s package-lock.json "$stamp"; then
+  echo "bootstrap: installing the pinned tree-sitter-swift grammar"
+  npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+  cp package-lock.json "$stamp"
+fi

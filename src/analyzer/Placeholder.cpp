@@ -1,0 +1,1 @@
+// Removed once the engine's first sources land.

@@ -1,0 +1,3 @@
+#include "cli/KestrivaneCommand.h"
+
+int main(int argc, char** argv) { return kestrivane::cli::runKestrivane(argc, argv); }
