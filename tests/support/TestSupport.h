@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analyzer/Rule.h"
+#include "shared/Finding.h"
+#include "syntax/SyntaxTree.h"
+
+namespace kestrivane::testing {
+
+// Parses `source` as the file "Test.swift" and runs one rule over it through the real
+// parse + rule path.
+std::vector<Finding> runRule(const RuleType& type, const std::string& source,
+                             const std::string& filePath = "Test.swift");
+
+template <typename RuleT>
+std::vector<Finding> runRule(const std::string& source,
+                             const std::string& filePath = "Test.swift") {
+  return runRule(RuleType::of<RuleT>(), source, filePath);
+}
+
+// A fresh, empty temporary directory removed when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes `contents` to `relative` below the directory, creating parent directories.
+  std::filesystem::path write(const std::string& relative, const std::string& contents) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+
+// Result of running the real kestrivane binary.
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the kestrivane binary with `arguments` in `workingDirectory` (no shell involved).
+CommandResult runKestrivane(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& workingDirectory);
+
+}  // namespace kestrivane::testing
