@@ -51,8 +51,14 @@ struct Assignment {
 };
 std::optional<Assignment> simpleAssignment(SyntaxNode sequence);
 
-// Integer or float literal value as written (no sign handling: `-10` is a prefix operator).
-std::optional<double> numberLiteralValue(SyntaxNode expression);
+// A size written as a literal, as the touch-target rules read it:
+// - integer literal: plain decimal digits (optional sign) read as an integer; `1_000`, `0x10`
+//   and other forms give nothing;
+// - float literal: read as a double and truncated toward zero (43.9 -> 43); text that does
+//   not read as a number (`1_000.5`) gives 0; a value that is not finite or lies outside the
+//   64-bit range gives nothing;
+// - anything else (including `-10`, a prefix operator applied to a literal) gives nothing.
+std::optional<int64_t> literalDimension(SyntaxNode expression);
 
 // The argument with exactly this label, or null.
 SyntaxNode argumentLabeled(SyntaxNode call, std::string_view label);
