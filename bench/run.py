@@ -28,8 +28,8 @@ def run(cmd, **kwargs):
 
 def prepare(corpus):
     run([os.path.join(ROOT, "scripts", "bootstrap.sh")])
-    run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-         "-DKESTRIVANE_TESTS=OFF"], stdout=subprocess.DEVNULL)
+    run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
+        stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "--target", "kestrivane", "FloorBench"])
     if not os.path.isdir(corpus):
         run([sys.executable, os.path.join(ROOT, "bench", "corpus.py"), "--out", corpus])

@@ -57,10 +57,17 @@ class Finding {
           Timestamp createdAt = std::chrono::system_clock::now());
 
   // Rule constructor: computes the fingerprint from id, file, start line/column and title.
-  static Finding make(std::string id, std::string title, std::string description,
-                      Severity severity, double confidence, IssueCategory category,
-                      Platform platform, Framework framework, Location location,
-                      Evidence evidence, Fix fix, Timestamp createdAt);
+  static Finding make(std::string id, std::string title, std::string description, Severity severity,
+                      double confidence, IssueCategory category, Platform platform,
+                      Framework framework, Location location, Evidence evidence, Fix fix,
+                      Timestamp createdAt);
+
+  // Rebuilds a finding read back from a file or the cache: like the full constructor, but the
+  // confidence is kept exactly as stored, even outside [0, 1].
+  static Finding restore(std::string id, std::string title, std::string description,
+                         Severity severity, double confidence, IssueCategory category,
+                         Platform platform, Framework framework, Location location,
+                         Evidence evidence, Fix fix, std::string fingerprint, Timestamp createdAt);
 
   const std::string& id() const { return id_; }
   const std::string& title() const { return title_; }

@@ -1,1 +1,0 @@
-// Removed once the engine's first sources land.
