@@ -1,0 +1,63 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/Finding.h"
+#include "shared/JsonWriter.h"
+
+namespace kestrivane {
+
+// How the keys of a finding's JSON form are named: snake case in findings files
+// ("start_line"), field names in the result cache ("startLine").
+enum class KeyStyle { snakeCase, fieldNames };
+
+// Every failure of this module is thrown as a FindingsIOError. `kind()` tells encoding from
+// decoding failures; `what()` says what went wrong (for decoding: where in the document).
+// A failed decode yields nothing: there are no partial results.
+class FindingsIOError : public std::runtime_error {
+ public:
+  enum class Kind { encodingFailed, decodingFailed };
+  FindingsIOError(Kind kind, const std::string& message)
+      : std::runtime_error(message), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+// The JSON form of one finding, keys named in `style`, members in ascending key order,
+// `createdAt` as whole-second UTC ISO 8601 text, `patch` left out when absent.
+JsonValue findingToJson(const Finding& finding, KeyStyle style);
+
+// Reads the JSON form of one finding. With snakeCase, keys are converted from snake case to
+// field names first (keys without "_" are taken unchanged, so field-name documents read too);
+// with fieldNames, keys must be the field names. Unknown keys are ignored; a missing key, a
+// value of the wrong type, an unknown enumeration text or a timestamp that is not a
+// whole-second date-time throws FindingsIOError (decodingFailed).
+Finding findingFromJson(const nlohmann::json& json, KeyStyle style);
+
+// "2026-01-02T03:04:05Z": UTC, truncated to the whole second.
+std::string formatTimestamp(Timestamp time);
+// Accepts an ISO 8601 internet date-time with whole seconds ("Z" or a "+hh:mm" offset);
+// fractional seconds and date-only texts are rejected. Throws FindingsIOError.
+Timestamp parseTimestamp(std::string_view text);
+
+namespace FindingsIO {
+
+// The findings document (a JSON array of findings, snake-case keys, sorted keys, "\/"
+// escaping, two-space pretty printing, no trailing line break).
+std::string encode(const std::vector<Finding>& findings);
+// Same document; throws encodingFailed when the text is not valid UTF-8.
+std::string encodeToString(const std::vector<Finding>& findings);
+// Reads a findings document; throws decodingFailed when it is not valid JSON, its top level is
+// not an array, or any element is not a valid finding.
+std::vector<Finding> decode(std::string_view bytes);
+
+}  // namespace FindingsIO
+
+}  // namespace kestrivane
