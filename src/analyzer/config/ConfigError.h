@@ -1,0 +1,32 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kestrivane {
+
+// A configuration that cannot be used. The command prints "Configuration error: " +
+// description() and ends with status 64.
+class ConfigError : public std::exception {
+ public:
+  enum class Kind { fileNotFound, invalidJSON, unknownPreset, circularExtends };
+
+  static ConfigError fileNotFound(std::string path);
+  static ConfigError invalidJSON(std::string path, std::string underlyingDescription);
+  static ConfigError unknownPreset(std::string name);
+  static ConfigError circularExtends(std::vector<std::string> chain);
+
+  Kind kind() const { return kind_; }
+  const std::string& description() const { return description_; }
+  const char* what() const noexcept override { return description_.c_str(); }
+
+ private:
+  ConfigError(Kind kind, std::string description)
+      : kind_(kind), description_(std::move(description)) {}
+
+  Kind kind_;
+  std::string description_;
+};
+
+}  // namespace kestrivane
