@@ -10,32 +10,32 @@ enum class NodeKind : uint8_t {
   SourceFile,
 
   // Expressions
-  CallExpr,            // calledExpression, ArgumentList?, trailing ClosureExpr?, AdditionalTrailingClosures?
-  DeclRef,             // identifier, `self`, `Self`, operator reference
-  MemberAccess,        // base? . DeclRef(member name)
-  StringLiteral,       // StringSegment / Interpolation children
-  ClosureExpr,         // ClosureSignature? then one CodeBlockItemList of statements
+  CallExpr,  // calledExpression, ArgumentList?, trailing ClosureExpr?, AdditionalTrailingClosures?
+  DeclRef,   // identifier, `self`, `Self`, operator reference
+  MemberAccess,   // base? . DeclRef(member name)
+  StringLiteral,  // StringSegment / Interpolation children
+  ClosureExpr,    // ClosureSignature? then one CodeBlockItemList of statements
   BooleanLiteral,
   NilLiteral,
   IntegerLiteral,
   FloatLiteral,
   PrefixOperatorExpr,  // operatorText + operand (`-10`, `!flag`)
   PostfixOperatorExpr,
-  SequenceExpr,        // one ExprList child holding operands and operator nodes, flat
-  TupleExpr,           // `(a, b)` and parenthesised `(a)`; LabeledElement children
+  SequenceExpr,  // one ExprList child holding operands and operator nodes, flat
+  TupleExpr,     // `(a, b)` and parenthesised `(a)`; LabeledElement children
   ArrayExpr,
   DictionaryExpr,
-  OptionalChaining,    // `b?`
-  ForceUnwrap,         // `b!`
-  SubscriptCall,       // `a[0]`
-  KeyPathExpr,         // `\.name`
+  OptionalChaining,  // `b?`
+  ForceUnwrap,       // `b!`
+  SubscriptCall,     // `a[0]`
+  KeyPathExpr,       // `\.name`
   TryExpr,
   AwaitExpr,
   IfExpr,
   SwitchExpr,
-  MacroExpansion,      // `#selector(...)`, `#Preview { }`
-  TypeExpr,            // a type in expression position (`as T`, `[Int].self` bases)
-  OtherExpr,           // any other expression construct
+  MacroExpansion,  // `#selector(...)`, `#Preview { }`
+  TypeExpr,        // a type in expression position (`as T`, `[Int].self` bases)
+  OtherExpr,       // any other expression construct
 
   // Operators inside a SequenceExpr
   AssignmentOperator,  // `=`
@@ -45,15 +45,15 @@ enum class NodeKind : uint8_t {
 
   // Parts of expressions
   ArgumentList,
-  Argument,                   // label? : expression
+  Argument,  // label? : expression
   AdditionalTrailingClosures,
   AdditionalTrailingClosure,  // label: ClosureExpr
   ClosureSignature,
   StringSegment,
-  Interpolation,              // `\( ... )`
-  LabeledElement,             // tuple / array element
-  ExprList,                   // the flat elements of a SequenceExpr (not an expression)
-  CodeBlockItemList,          // statements of a closure or code block (not an expression)
+  Interpolation,      // `\( ... )`
+  LabeledElement,     // tuple / array element
+  ExprList,           // the flat elements of a SequenceExpr (not an expression)
+  CodeBlockItemList,  // statements of a closure or code block (not an expression)
 
   // Declarations
   VariableDecl,

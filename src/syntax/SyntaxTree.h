@@ -24,14 +24,14 @@ struct SourcePosition {
 // the index range [i, subtreeEnd) and every descendant search is a linear scan.
 struct NodeData {
   NodeKind kind;
-  uint8_t flags;           // kind-specific bits (see NodeFlag)
-  uint32_t parent;         // index of the parent; kNoNode for the root
-  uint32_t subtreeEnd;     // one past the last descendant
-  uint32_t fullStart;      // start including leading trivia
-  uint32_t start;          // start after leading trivia
-  uint32_t end;            // end before trailing trivia
-  uint32_t fullEnd;        // end including trailing trivia
-  uint32_t auxStart;       // kind-specific text span (name, label, operator), see accessors
+  uint8_t flags;        // kind-specific bits (see NodeFlag)
+  uint32_t parent;      // index of the parent; kNoNode for the root
+  uint32_t subtreeEnd;  // one past the last descendant
+  uint32_t fullStart;   // start including leading trivia
+  uint32_t start;       // start after leading trivia
+  uint32_t end;         // end before trailing trivia
+  uint32_t fullEnd;     // end including trailing trivia
+  uint32_t auxStart;    // kind-specific text span (name, label, operator), see accessors
   uint32_t auxLength;
 };
 
@@ -140,14 +140,14 @@ class SyntaxNode {
   std::string_view name() const;
 
   // --- ClassDecl / StructDecl / EnumDecl / ExtensionDecl / ProtocolDecl
-  SyntaxNode inheritanceClause() const;         // InheritanceClause or null
+  SyntaxNode inheritanceClause() const;            // InheritanceClause or null
   std::vector<SyntaxNode> inheritedTypes() const;  // InheritedType nodes (trimmedText = type)
-  SyntaxNode memberBlock() const;               // MemberBlock or null
+  SyntaxNode memberBlock() const;                  // MemberBlock or null
 
   // --- FunctionDecl / InitializerDecl
   SyntaxNode body() const;  // CodeBlock or null
   // --- Declarations: modifier keywords and attributes written before the introducer
-  std::vector<SyntaxNode> modifiers() const;  // DeclModifier and Attribute nodes
+  std::vector<SyntaxNode> modifiers() const;         // DeclModifier and Attribute nodes
   bool hasModifier(std::string_view keyword) const;  // e.g. "override", "static"
 
   // --- ClosureExpr: the statements of its body (closure signature excluded)
@@ -215,6 +215,9 @@ class SyntaxTree {
  public:
   // Parses any bytes; never fails. Parses that run past the time bound are marked severe.
   static std::unique_ptr<SyntaxTree> parse(std::string source);
+  // The same with another time bound for tree-sitter (microseconds, 0 = none).
+  static std::unique_ptr<SyntaxTree> parse(std::string source, uint64_t timeoutMicros);
+  static constexpr uint64_t kDefaultTimeoutMicros = 3'000'000;
 
   std::string_view source() const { return source_; }
   SyntaxNode root() const { return SyntaxNode(this, 0); }

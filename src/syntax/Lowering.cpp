@@ -1,0 +1,1084 @@
+#include <tree_sitter/api.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "syntax/DirectiveBlanking.h"
+#include "syntax/SyntaxTree.h"
+#include "syntax/TreeSitterParser.h"
+
+extern "C" const TSLanguage* tree_sitter_swift();
+
+namespace kestrivane::syntax {
+
+namespace {
+
+constexpr uint32_t kUnset = 0xffffffffu;
+constexpr int kDamageCap = 21;
+
+// What a tree-sitter symbol means to the lowering.
+enum class Sym : uint8_t {
+  Token,  // anonymous token with no meaning of its own
+  Named,  // a named node without special handling: an Other node
+  Collapse,
+  AtomicOther,
+  Comment,
+  Error,
+  SimpleIdentifier,
+  SelfExpr,
+  SuperExpr,
+  IntegerLit,
+  FloatLit,
+  BoolLit,
+  NilTok,
+  StringLit,
+  RegexLit,
+  CallExpr,
+  ConstructorExpr,
+  CallSuffix,
+  ValueArguments,
+  ValueArgument,
+  ValueArgumentLabel,
+  LambdaLiteral,
+  CaptureList,
+  LambdaFunctionType,
+  LambdaParameter,
+  Statements,
+  NavigationExpr,
+  NavigationSuffix,
+  PrefixExpr,
+  PostfixExpr,
+  Bang,
+  Binary,
+  Ternary,
+  DirectlyAssignable,
+  AsOperator,
+  CustomOperator,
+  TupleExpr,
+  ArrayLit,
+  DictLit,
+  TryExpr,
+  TryOperator,
+  AwaitExpr,
+  IfStmt,
+  SwitchStmt,
+  SwitchEntry,
+  Statement,
+  MacroInvocation,
+  SelectorExpr,
+  KeyPath,
+  SpecialLit,
+  Type,
+  PropertyDecl,
+  ValueBindingPattern,
+  Pattern,
+  WildcardPattern,
+  TypeAnnotation,
+  AccessorBlock,
+  ClassDecl,
+  ProtocolDecl,
+  InheritanceSpecifier,
+  MemberBlock,
+  FunctionDecl,
+  InitDecl,
+  Parameter,
+  FunctionBody,
+  Modifiers,
+  Attribute,
+  Modifier,
+  OtherDeclAtomic,
+  OtherDecl,
+  InterpolationStart,
+  RawInterpolation,
+  InterpolatedExpr,
+  Question,
+  Colon,
+  Comma,
+  Equal,
+  LBracket,
+  RParen,
+  Dot,
+  KwIn,
+};
+
+struct SymbolTable {
+  std::vector<Sym> syms;
+  TSFieldId fieldName = 0;
+  TSFieldId fieldOp = 0;
+  TSFieldId fieldOperator = 0;
+  TSFieldId fieldValue = 0;
+  TSFieldId fieldElement = 0;
+  TSFieldId fieldBoundIdentifier = 0;
+  TSFieldId fieldExternalName = 0;
+
+  static const SymbolTable& get() {
+    static const SymbolTable table;
+    return table;
+  }
+
+ private:
+  SymbolTable() {
+    const TSLanguage* lang = tree_sitter_swift();
+    struct Entry {
+      std::string_view name;
+      Sym sym;
+    };
+    static constexpr Entry kNamed[] = {
+        {"comment", Sym::Comment},
+        {"multiline_comment", Sym::Comment},
+        {"ERROR", Sym::Error},
+        {"simple_identifier", Sym::SimpleIdentifier},
+        {"self_expression", Sym::SelfExpr},
+        {"super_expression", Sym::SuperExpr},
+        {"integer_literal", Sym::IntegerLit},
+        {"hex_literal", Sym::IntegerLit},
+        {"oct_literal", Sym::IntegerLit},
+        {"bin_literal", Sym::IntegerLit},
+        {"real_literal", Sym::FloatLit},
+        {"boolean_literal", Sym::BoolLit},
+        {"line_string_literal", Sym::StringLit},
+        {"multi_line_string_literal", Sym::StringLit},
+        {"raw_string_literal", Sym::StringLit},
+        {"regex_literal", Sym::RegexLit},
+        {"call_expression", Sym::CallExpr},
+        {"constructor_expression", Sym::ConstructorExpr},
+        {"call_suffix", Sym::CallSuffix},
+        {"constructor_suffix", Sym::CallSuffix},
+        {"value_arguments", Sym::ValueArguments},
+        {"value_argument", Sym::ValueArgument},
+        {"value_argument_label", Sym::ValueArgumentLabel},
+        {"lambda_literal", Sym::LambdaLiteral},
+        {"capture_list", Sym::CaptureList},
+        {"lambda_function_type", Sym::LambdaFunctionType},
+        {"lambda_function_type_parameters", Sym::Collapse},
+        {"lambda_parameter", Sym::LambdaParameter},
+        {"statements", Sym::Statements},
+        {"navigation_expression", Sym::NavigationExpr},
+        {"navigation_suffix", Sym::NavigationSuffix},
+        {"prefix_expression", Sym::PrefixExpr},
+        {"postfix_expression", Sym::PostfixExpr},
+        {"bang", Sym::Bang},
+        {"assignment", Sym::Binary},
+        {"additive_expression", Sym::Binary},
+        {"multiplicative_expression", Sym::Binary},
+        {"comparison_expression", Sym::Binary},
+        {"equality_expression", Sym::Binary},
+        {"conjunction_expression", Sym::Binary},
+        {"disjunction_expression", Sym::Binary},
+        {"nil_coalescing_expression", Sym::Binary},
+        {"range_expression", Sym::Binary},
+        {"infix_expression", Sym::Binary},
+        {"bitwise_operation", Sym::Binary},
+        {"check_expression", Sym::Binary},
+        {"as_expression", Sym::Binary},
+        {"ternary_expression", Sym::Ternary},
+        {"directly_assignable_expression", Sym::DirectlyAssignable},
+        {"as_operator", Sym::AsOperator},
+        {"custom_operator", Sym::CustomOperator},
+        {"tuple_expression", Sym::TupleExpr},
+        {"array_literal", Sym::ArrayLit},
+        {"dictionary_literal", Sym::DictLit},
+        {"try_expression", Sym::TryExpr},
+        {"try_operator", Sym::TryOperator},
+        {"await_expression", Sym::AwaitExpr},
+        {"if_statement", Sym::IfStmt},
+        {"switch_statement", Sym::SwitchStmt},
+        {"switch_entry", Sym::SwitchEntry},
+        {"switch_pattern", Sym::Collapse},
+        {"guard_statement", Sym::Statement},
+        {"for_statement", Sym::Statement},
+        {"while_statement", Sym::Statement},
+        {"repeat_while_statement", Sym::Statement},
+        {"do_statement", Sym::Statement},
+        {"control_transfer_statement", Sym::Statement},
+        {"macro_invocation", Sym::MacroInvocation},
+        {"selector_expression", Sym::SelectorExpr},
+        {"key_path_expression", Sym::KeyPath},
+        {"key_path_string_expression", Sym::KeyPath},
+        {"special_literal", Sym::SpecialLit},
+        {"playground_literal", Sym::SpecialLit},
+        {"user_type", Sym::Type},
+        {"array_type", Sym::Type},
+        {"dictionary_type", Sym::Type},
+        {"optional_type", Sym::Type},
+        {"function_type", Sym::Type},
+        {"tuple_type", Sym::Type},
+        {"opaque_type", Sym::Type},
+        {"existential_type", Sym::Type},
+        {"metatype", Sym::Type},
+        {"protocol_composition_type", Sym::Type},
+        {"type_pack_expansion", Sym::Type},
+        {"suppressed_constraint", Sym::Type},
+        {"type_identifier", Sym::Type},
+        {"property_declaration", Sym::PropertyDecl},
+        {"protocol_property_declaration", Sym::PropertyDecl},
+        {"value_binding_pattern", Sym::ValueBindingPattern},
+        {"pattern", Sym::Pattern},
+        {"wildcard_pattern", Sym::WildcardPattern},
+        {"type_annotation", Sym::TypeAnnotation},
+        {"computed_property", Sym::AccessorBlock},
+        {"willset_didset_block", Sym::AccessorBlock},
+        {"protocol_property_requirements", Sym::AccessorBlock},
+        {"class_declaration", Sym::ClassDecl},
+        {"protocol_declaration", Sym::ProtocolDecl},
+        {"inheritance_specifier", Sym::InheritanceSpecifier},
+        {"class_body", Sym::MemberBlock},
+        {"enum_class_body", Sym::MemberBlock},
+        {"protocol_body", Sym::MemberBlock},
+        {"function_declaration", Sym::FunctionDecl},
+        {"protocol_function_declaration", Sym::FunctionDecl},
+        {"init_declaration", Sym::InitDecl},
+        {"parameter", Sym::Parameter},
+        {"function_body", Sym::FunctionBody},
+        {"modifiers", Sym::Modifiers},
+        {"attribute", Sym::Attribute},
+        {"member_modifier", Sym::Modifier},
+        {"visibility_modifier", Sym::Modifier},
+        {"ownership_modifier", Sym::Modifier},
+        {"mutation_modifier", Sym::Modifier},
+        {"property_modifier", Sym::Modifier},
+        {"function_modifier", Sym::Modifier},
+        {"inheritance_modifier", Sym::Modifier},
+        {"parameter_modifier", Sym::Modifier},
+        {"parameter_modifiers", Sym::Modifier},
+        {"property_behavior_modifier", Sym::Modifier},
+        {"import_declaration", Sym::OtherDeclAtomic},
+        {"operator_declaration", Sym::OtherDeclAtomic},
+        {"precedence_group_declaration", Sym::OtherDeclAtomic},
+        {"associatedtype_declaration", Sym::OtherDeclAtomic},
+        {"typealias_declaration", Sym::OtherDecl},
+        {"deinit_declaration", Sym::OtherDecl},
+        {"subscript_declaration", Sym::OtherDecl},
+        {"enum_entry", Sym::OtherDecl},
+        {"macro_declaration", Sym::OtherDecl},
+        {"type_parameters", Sym::AtomicOther},
+        {"type_constraints", Sym::AtomicOther},
+        {"type_arguments", Sym::AtomicOther},
+        {"availability_condition", Sym::AtomicOther},
+        {"directive", Sym::AtomicOther},
+        {"diagnostic", Sym::AtomicOther},
+        {"shebang_line", Sym::AtomicOther},
+        {"throws", Sym::Token},
+        {"line_str_text", Sym::Token},
+        {"multi_line_str_text", Sym::Token},
+        {"raw_str_part", Sym::Token},
+        {"raw_str_end_part", Sym::Token},
+        {"raw_str_continuing_indicator", Sym::Token},
+        {"raw_str_interpolation_start", Sym::Token},
+        {"str_escaped_char", Sym::Token},
+        {"else", Sym::Token},
+        {"where_keyword", Sym::Token},
+        {"default_keyword", Sym::Token},
+        {"catch_keyword", Sym::Token},
+        {"statement_label", Sym::Token},
+        {"getter_specifier", Sym::Token},
+        {"setter_specifier", Sym::Token},
+        {"modify_specifier", Sym::Token},
+        {"raw_str_interpolation", Sym::RawInterpolation},
+        {"interpolated_expression", Sym::InterpolatedExpr},
+    };
+    static constexpr Entry kAnonymous[] = {
+        {"nil", Sym::NilTok}, {"\\(", Sym::InterpolationStart},
+        {"?", Sym::Question}, {":", Sym::Colon},
+        {",", Sym::Comma},    {"=", Sym::Equal},
+        {"[", Sym::LBracket}, {")", Sym::RParen},
+        {".", Sym::Dot},      {"in", Sym::KwIn},
+    };
+    uint32_t count = ts_language_symbol_count(lang);
+    syms.assign(count, Sym::Token);
+    for (uint32_t i = 0; i < count; ++i) {
+      auto symbol = static_cast<TSSymbol>(i);
+      std::string_view name = ts_language_symbol_name(lang, symbol);
+      bool named = ts_language_symbol_type(lang, symbol) == TSSymbolTypeRegular;
+      syms[i] = named ? Sym::Named : Sym::Token;
+      if (named) {
+        for (const Entry& entry : kNamed) {
+          if (entry.name == name) syms[i] = entry.sym;
+        }
+      } else {
+        for (const Entry& entry : kAnonymous) {
+          if (entry.name == name) syms[i] = entry.sym;
+        }
+      }
+    }
+    auto field = [lang](std::string_view name) {
+      return ts_language_field_id_for_name(lang, name.data(), static_cast<uint32_t>(name.size()));
+    };
+    fieldName = field("name");
+    fieldOp = field("op");
+    fieldOperator = field("operator");
+    fieldValue = field("value");
+    fieldElement = field("element");
+    fieldBoundIdentifier = field("bound_identifier");
+    fieldExternalName = field("external_name");
+  }
+};
+
+}  // namespace
+
+// Turns one tree-sitter tree into the pre-order node vector of a SyntaxTree, in one pass
+// with a cursor and explicit stacks. Positions come from tokens: a node starts at its first
+// token and ends at its last one; trivia is computed from the text between tokens.
+class Lowering {
+ public:
+  static std::unique_ptr<SyntaxTree> run(std::string source, uint64_t timeoutMicros);
+
+ private:
+  enum class Action : uint8_t { skip, token, descend };
+  enum FrameFlag : uint8_t { kFlatten = 1, kNameSet = 2 };
+
+  struct Frame {
+    Sym sym;
+    uint8_t flags;
+    TSFieldId field;
+    uint32_t node;         // node emitted for this tree-sitter node, or kNoNode
+    uint32_t attach;       // where children go when no pseudo node is open
+    uint32_t pseudo;       // inner open node made by this frame (no tree-sitter node of its own)
+    uint32_t pseudoOuter;  // outer open node made by this frame
+    uint32_t start;
+    uint32_t end;
+    uint32_t cursor;      // string literals: start of the pending plain segment
+    uint32_t contentEnd;  // string literals: end of the content
+  };
+
+  Lowering(SyntaxTree& tree, std::string_view parsedText, std::vector<DirectiveLine> directives)
+      : tree_(tree),
+        src_(tree.source_),
+        parsed_(parsedText),
+        table_(SymbolTable::get()),
+        directives_(std::move(directives)) {}
+
+  void lower(TSTree* tsTree);
+  void finishRoot();
+  Action enter(TSNode node, TSFieldId field);
+  void exit();
+  void beforeChild(Frame& parent, Sym sym, TSFieldId field, uint32_t start, uint32_t end);
+  void afterChild(Frame& parent, const Frame& child);
+
+  static uint32_t attachOf(const Frame& f) {
+    if (f.pseudo != kNoNode) return f.pseudo;
+    if (f.pseudoOuter != kNoNode) return f.pseudoOuter;
+    return f.attach;
+  }
+
+  uint32_t open(NodeKind kind, uint32_t parent) {
+    auto index = static_cast<uint32_t>(nodes().size());
+    nodes().push_back(NodeData{kind, 0, parent, 0, kUnset, kUnset, kUnset, kUnset, 0, 0});
+    open_.push_back(index);
+    return index;
+  }
+  void close(uint32_t index);
+  void closePseudo(Frame& f) {
+    if (f.pseudo != kNoNode) close(f.pseudo);
+    f.pseudo = kNoNode;
+  }
+  void closeAllPseudo(Frame& f) {
+    closePseudo(f);
+    if (f.pseudoOuter != kNoNode) close(f.pseudoOuter);
+    f.pseudoOuter = kNoNode;
+  }
+  // A node with a fixed span and no children (string segments).
+  void leaf(NodeKind kind, uint32_t parent, uint32_t start, uint32_t end) {
+    auto index = static_cast<uint32_t>(nodes().size());
+    nodes().push_back(NodeData{kind, 0, parent, index + 1, start, start, end, end, 0, 0});
+  }
+  void token(uint32_t start, uint32_t end);
+  uint32_t scanTrailing(uint32_t from, uint32_t limit) const;
+  void damage() {
+    if (tree_.damageCount_ < kDamageCap) ++tree_.damageCount_;
+  }
+  void setAux(uint32_t node, uint32_t start, uint32_t end) {
+    nodes()[node].auxStart = start;
+    nodes()[node].auxLength = end - start;
+  }
+  bool inExpressionContext(uint32_t attach) const {
+    NodeKind k = tree_.nodes_[attach].kind;
+    return isExpressionKind(k) || k == NodeKind::ExprList || k == NodeKind::Argument ||
+           k == NodeKind::LabeledElement || k == NodeKind::Initializer ||
+           k == NodeKind::TernaryOperator || k == NodeKind::Interpolation;
+  }
+  std::vector<NodeData>& nodes() { return tree_.nodes_; }
+
+  SyntaxTree& tree_;
+  std::string_view src_;
+  std::string_view parsed_;
+  const SymbolTable& table_;
+  std::vector<DirectiveLine> directives_;
+  size_t nextDirective_ = 0;
+  std::vector<Frame> frames_;
+  std::vector<uint32_t> open_;            // open nodes, innermost last
+  std::vector<uint32_t> pendingFullEnd_;  // closed nodes waiting for their trailing trivia
+  uint32_t lastEnd_ = 0;                  // end of the last token
+  bool seenToken_ = false;
+};
+
+uint32_t Lowering::scanTrailing(uint32_t from, uint32_t limit) const {
+  uint32_t i = from;
+  while (i < limit) {
+    char c = src_[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+    } else if (c == '/' && i + 1 < limit && src_[i + 1] == '/') {
+      while (i < limit && src_[i] != '\n' && src_[i] != '\r') ++i;
+    } else if (c == '/' && i + 1 < limit && src_[i + 1] == '*') {
+      uint32_t j = i;
+      int depth = 0;
+      while (j + 1 < limit) {
+        if (src_[j] == '/' && src_[j + 1] == '*') {
+          ++depth;
+          j += 2;
+        } else if (src_[j] == '*' && src_[j + 1] == '/') {
+          j += 2;
+          if (--depth == 0) break;
+        } else {
+          ++j;
+        }
+      }
+      if (depth != 0) break;  // unterminated: not trivia of this token
+      i = j;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+void Lowering::token(uint32_t start, uint32_t end) {
+  if (seenToken_ && start < lastEnd_) start = lastEnd_;
+  if (end <= start) return;
+  uint32_t fullStart = 0;
+  if (seenToken_) {
+    fullStart = scanTrailing(lastEnd_, start);
+    for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = fullStart;
+    pendingFullEnd_.clear();
+  }
+  // A directive line is not trivia of the code after it: leading trivia starts after it.
+  while (nextDirective_ < directives_.size() && directives_[nextDirective_].end <= start) {
+    if (directives_[nextDirective_].end >= fullStart) fullStart = directives_[nextDirective_].end;
+    ++nextDirective_;
+  }
+  for (size_t k = open_.size(); k-- > 0;) {
+    NodeData& d = nodes()[open_[k]];
+    if (d.start != kUnset) break;
+    d.start = start;
+    d.fullStart = fullStart;
+  }
+  lastEnd_ = end;
+  seenToken_ = true;
+}
+
+void Lowering::close(uint32_t index) {
+  while (!open_.empty()) {
+    uint32_t top = open_.back();
+    open_.pop_back();
+    NodeData& d = nodes()[top];
+    if (d.start == kUnset) {
+      nodes().resize(top);  // nothing of it is in the text (only missing tokens)
+    } else {
+      d.end = lastEnd_;
+      d.subtreeEnd = static_cast<uint32_t>(nodes().size());
+      pendingFullEnd_.push_back(top);
+    }
+    if (top == index) break;
+  }
+}
+
+void Lowering::beforeChild(Frame& p, Sym sym, TSFieldId field, uint32_t start, uint32_t end) {
+  switch (p.sym) {
+    case Sym::Ternary:
+      if (sym == Sym::Question && p.pseudo == kNoNode) {
+        p.pseudo = open(NodeKind::TernaryOperator, p.attach);
+      }
+      break;
+    case Sym::StringLit:
+      if (sym == Sym::InterpolationStart || sym == Sym::RawInterpolation) {
+        if (start > p.cursor && p.cursor < p.contentEnd) {
+          leaf(NodeKind::StringSegment, p.node, p.cursor, std::min(start, p.contentEnd));
+        }
+        p.cursor = start;
+        if (sym == Sym::InterpolationStart) {
+          closePseudo(p);
+          p.pseudo = open(NodeKind::Interpolation, p.node);
+        }
+      }
+      break;
+    case Sym::LambdaLiteral:
+      if ((sym == Sym::CaptureList || sym == Sym::LambdaFunctionType) && p.pseudo == kNoNode) {
+        p.pseudo = open(NodeKind::ClosureSignature, p.node);
+      }
+      break;
+    case Sym::CallSuffix:
+      if (sym == Sym::SimpleIdentifier && field == table_.fieldName) {
+        closePseudo(p);
+        if (p.pseudoOuter == kNoNode) {
+          p.pseudoOuter = open(NodeKind::AdditionalTrailingClosures, p.attach);
+        }
+        p.pseudo = open(NodeKind::AdditionalTrailingClosure, p.pseudoOuter);
+        nodes()[p.pseudo].flags |= kFlagHasLabel;
+        setAux(p.pseudo, start, end);
+      }
+      break;
+    case Sym::TupleExpr:
+      if (field == table_.fieldName || (field == table_.fieldValue && p.pseudo == kNoNode)) {
+        closePseudo(p);
+        p.pseudo = open(NodeKind::LabeledElement, p.node);
+        if (field == table_.fieldName) {
+          nodes()[p.pseudo].flags |= kFlagHasLabel;
+          setAux(p.pseudo, start, end);
+        }
+      }
+      break;
+    case Sym::ArrayLit:
+      if (field == table_.fieldElement) {
+        closePseudo(p);
+        p.pseudo = open(NodeKind::LabeledElement, p.node);
+      }
+      break;
+    case Sym::PropertyDecl:
+      if (sym == Sym::Pattern || sym == Sym::Comma) {
+        closeAllPseudo(p);
+        if (sym == Sym::Pattern) p.pseudoOuter = open(NodeKind::PatternBinding, p.node);
+      } else if (sym == Sym::Equal) {
+        closePseudo(p);
+        if (p.pseudoOuter == kNoNode) p.pseudoOuter = open(NodeKind::PatternBinding, p.node);
+        p.pseudo = open(NodeKind::Initializer, p.pseudoOuter);
+      } else if (sym == Sym::AccessorBlock) {
+        closePseudo(p);
+        if (p.pseudoOuter == kNoNode) p.pseudoOuter = open(NodeKind::PatternBinding, p.node);
+      }
+      break;
+    case Sym::ClassDecl:
+    case Sym::ProtocolDecl:
+      if (sym == Sym::Colon && p.pseudo == kNoNode) {
+        p.pseudo = open(NodeKind::InheritanceClause, p.node);
+      } else if (sym != Sym::InheritanceSpecifier && sym != Sym::Comma && sym != Sym::Colon) {
+        closePseudo(p);
+      }
+      break;
+    case Sym::ValueArguments:
+      if (sym == Sym::LBracket && p.node != kNoNode) {
+        uint32_t call = nodes()[p.node].parent;
+        if (call != kNoNode && nodes()[call].kind == NodeKind::CallExpr) {
+          nodes()[call].kind = NodeKind::SubscriptCall;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Lowering::afterChild(Frame& p, const Frame& c) {
+  switch (p.sym) {
+    case Sym::CallExpr:
+    case Sym::NavigationExpr:
+      if (c.sym == Sym::Question) closePseudo(p);
+      break;
+    case Sym::Ternary:
+      if (c.sym == Sym::Colon) closePseudo(p);
+      break;
+    case Sym::StringLit:
+      if ((c.sym == Sym::RParen && p.pseudo != kNoNode) || c.sym == Sym::RawInterpolation) {
+        closePseudo(p);
+        p.cursor = c.end;
+      }
+      break;
+    case Sym::LambdaLiteral:
+      if (c.sym == Sym::KwIn) closePseudo(p);
+      break;
+    case Sym::CallSuffix:
+      if (c.sym == Sym::LambdaLiteral) closePseudo(p);
+      break;
+    case Sym::TupleExpr:
+      if (c.field == table_.fieldValue) closePseudo(p);
+      break;
+    case Sym::ArrayLit:
+      if (c.field == table_.fieldElement) closePseudo(p);
+      break;
+    case Sym::PropertyDecl:
+      if (c.field == table_.fieldValue) closePseudo(p);
+      break;
+    default:
+      break;
+  }
+}
+
+Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
+  if (ts_node_is_missing(n)) {
+    damage();
+    return Action::skip;
+  }
+  Sym sym = table_.syms[ts_node_symbol(n)];
+  if (sym == Sym::Comment) return Action::skip;
+  uint32_t start = ts_node_start_byte(n);
+  uint32_t end = ts_node_end_byte(n);
+  Frame& p = frames_.back();
+  beforeChild(p, sym, field, start, end);
+  Frame& parent = frames_.back();
+  uint32_t attach = attachOf(parent);
+  bool flattenParent = (parent.flags & kFlatten) && parent.pseudo == kNoNode;
+
+  Frame f{sym, 0, field, kNoNode, attach, kNoNode, kNoNode, start, end, 0, 0};
+  Action action = Action::descend;
+  auto emit = [&](NodeKind kind) {
+    f.node = open(kind, attach);
+    f.attach = f.node;
+  };
+  auto atomic = [&](NodeKind kind) {
+    emit(kind);
+    // Keep looking inside when the parser had trouble there: damage must be counted.
+    action = ts_node_has_error(n) ? Action::descend : Action::token;
+  };
+
+  // Inside a flattened sequence, bare tokens are its operators.
+  if (flattenParent &&
+      (sym == Sym::Token || sym == Sym::Equal || sym == Sym::CustomOperator ||
+       sym == Sym::AsOperator || sym == Sym::Question || sym == Sym::Colon || sym == Sym::Bang) &&
+      !(parent.sym == Sym::Ternary && (sym == Sym::Question || sym == Sym::Colon))) {
+    std::string_view text = src_.substr(start, end - start);
+    NodeKind kind = NodeKind::BinaryOperator;
+    if (text == "=") {
+      kind = NodeKind::AssignmentOperator;
+    } else if (sym == Sym::AsOperator || text == "is" || text == "as" || text == "as?" ||
+               text == "as!") {
+      kind = NodeKind::CastOperator;
+    }
+    f.node = open(kind, attach);
+    action = Action::token;
+  } else {
+    switch (sym) {
+      case Sym::Token:
+      case Sym::Question:
+      case Sym::Colon:
+      case Sym::Comma:
+      case Sym::Equal:
+      case Sym::LBracket:
+      case Sym::RParen:
+      case Sym::Dot:
+      case Sym::KwIn:
+      case Sym::InterpolationStart:
+      case Sym::Bang:
+      case Sym::TryOperator:
+      case Sym::ValueBindingPattern:
+        if (sym == Sym::ValueBindingPattern && parent.node != kNoNode &&
+            nodes()[parent.node].kind == NodeKind::VariableDecl && src_.substr(start, 3) == "let") {
+          nodes()[parent.node].flags |= kFlagIsLet;
+        }
+        action = Action::token;
+        break;
+      case Sym::Named:
+        emit(NodeKind::Other);
+        break;
+      case Sym::Collapse:
+      case Sym::CallSuffix:
+      case Sym::NavigationSuffix:
+      case Sym::LambdaFunctionType:
+      case Sym::Modifiers:
+      case Sym::InterpolatedExpr:
+      case Sym::DirectlyAssignable:
+        break;
+      case Sym::AtomicOther:
+        atomic(NodeKind::Other);
+        break;
+      case Sym::Error:
+        damage();
+        emit(NodeKind::UnexpectedText);
+        break;
+      case Sym::SimpleIdentifier: {
+        bool declaredName = field == table_.fieldName || field == table_.fieldBoundIdentifier ||
+                            field == table_.fieldExternalName;
+        if (parent.sym == Sym::MacroInvocation && parent.node != kNoNode) {
+          setAux(parent.node, start, end);
+          action = Action::token;
+        } else if ((parent.sym == Sym::FunctionDecl || parent.sym == Sym::OtherDecl) &&
+                   field == table_.fieldName) {
+          if (!(parent.flags & kNameSet) && parent.node != kNoNode) {
+            setAux(parent.node, start, end);
+            parent.flags |= kNameSet;
+          }
+          action = Action::token;
+        } else if (declaredName || parent.sym == Sym::ValueArgumentLabel ||
+                   parent.sym == Sym::Parameter || parent.sym == Sym::LambdaParameter) {
+          action = Action::token;
+        } else {
+          atomic(NodeKind::DeclRef);
+        }
+        break;
+      }
+      case Sym::SelfExpr:
+        atomic(NodeKind::DeclRef);
+        break;
+      case Sym::SuperExpr:
+        atomic(NodeKind::OtherExpr);
+        break;
+      case Sym::IntegerLit:
+        atomic(NodeKind::IntegerLiteral);
+        break;
+      case Sym::FloatLit:
+        atomic(NodeKind::FloatLiteral);
+        break;
+      case Sym::BoolLit:
+        atomic(NodeKind::BooleanLiteral);
+        break;
+      case Sym::NilTok:
+        atomic(NodeKind::NilLiteral);
+        break;
+      case Sym::RegexLit:
+        atomic(NodeKind::OtherExpr);
+        break;
+      case Sym::StringLit: {
+        emit(NodeKind::StringLiteral);
+        uint32_t hashes = 0;
+        while (start + hashes < end && src_[start + hashes] == '#') ++hashes;
+        bool multiline = src_.compare(start + hashes, 3, "\"\"\"") == 0 && end - start >= 3;
+        uint32_t quotes = multiline ? 3 : 1;
+        uint32_t contentStart = std::min(end, start + hashes + quotes);
+        uint32_t contentEnd = end;
+        uint32_t closing = quotes + hashes;
+        if (end - contentStart >= closing) {
+          std::string_view tail = src_.substr(end - closing, closing);
+          bool closed = tail.find_first_not_of('#', quotes) == std::string_view::npos &&
+                        tail.substr(0, quotes).find_first_not_of('"') == std::string_view::npos;
+          if (closed) contentEnd = end - closing;
+        }
+        setAux(f.node, contentStart, contentEnd);
+        if (multiline) nodes()[f.node].flags |= kFlagMultilineString;
+        if (hashes > 0) nodes()[f.node].flags |= kFlagRawString;
+        f.cursor = contentStart;
+        f.contentEnd = contentEnd;
+        break;
+      }
+      case Sym::RawInterpolation:
+        emit(NodeKind::Interpolation);
+        break;
+      case Sym::CallExpr:
+      case Sym::ConstructorExpr: {
+        emit(NodeKind::CallExpr);
+        TSNode second = ts_node_child(n, 1);
+        if (!ts_node_is_null(second) && table_.syms[ts_node_symbol(second)] == Sym::Question) {
+          f.pseudo = open(NodeKind::OptionalChaining, f.node);
+        }
+        f.sym = Sym::CallExpr;
+        break;
+      }
+      case Sym::ValueArguments:
+        emit(NodeKind::ArgumentList);
+        break;
+      case Sym::ValueArgument:
+        emit(NodeKind::Argument);
+        break;
+      case Sym::ValueArgumentLabel:
+        if (parent.node != kNoNode && nodes()[parent.node].kind == NodeKind::Argument) {
+          nodes()[parent.node].flags |= kFlagHasLabel;
+          setAux(parent.node, start, end);
+        }
+        action = Action::token;
+        break;
+      case Sym::LambdaLiteral:
+        emit(NodeKind::ClosureExpr);
+        break;
+      case Sym::CaptureList:
+        atomic(NodeKind::Other);
+        break;
+      case Sym::LambdaParameter:
+      case Sym::Parameter:
+        atomic(NodeKind::Parameter);
+        break;
+      case Sym::Statements:
+        emit(NodeKind::CodeBlockItemList);
+        break;
+      case Sym::NavigationExpr: {
+        TSNode first = ts_node_child(n, 0);
+        if (!ts_node_is_null(first) && table_.syms[ts_node_symbol(first)] == Sym::KeyPath) {
+          atomic(NodeKind::KeyPathExpr);
+          break;
+        }
+        emit(NodeKind::MemberAccess);
+        TSNode second = ts_node_child(n, 1);
+        if (!ts_node_is_null(second) && table_.syms[ts_node_symbol(second)] == Sym::Question) {
+          f.pseudo = open(NodeKind::OptionalChaining, f.node);
+        }
+        break;
+      }
+      case Sym::PrefixExpr: {
+        TSNode first = ts_node_child(n, 0);
+        if (!ts_node_is_null(first) && table_.syms[ts_node_symbol(first)] == Sym::Dot) {
+          emit(NodeKind::MemberAccess);
+        } else {
+          emit(NodeKind::PrefixOperatorExpr);
+          if (!ts_node_is_null(first)) {
+            setAux(f.node, ts_node_start_byte(first), ts_node_end_byte(first));
+          }
+        }
+        break;
+      }
+      case Sym::PostfixExpr: {
+        uint32_t count = ts_node_child_count(n);
+        TSNode last = count > 0 ? ts_node_child(n, count - 1) : TSNode{};
+        if (count > 0 && table_.syms[ts_node_symbol(last)] == Sym::Bang) {
+          emit(NodeKind::ForceUnwrap);
+        } else {
+          emit(NodeKind::PostfixOperatorExpr);
+          if (count > 0) setAux(f.node, ts_node_start_byte(last), ts_node_end_byte(last));
+        }
+        break;
+      }
+      case Sym::Binary:
+      case Sym::Ternary:
+        f.flags |= kFlatten;
+        if (!flattenParent) {
+          f.node = open(NodeKind::SequenceExpr, attach);
+          f.attach = open(NodeKind::ExprList, f.node);
+        }
+        break;
+      case Sym::AsOperator:
+      case Sym::CustomOperator:
+        atomic(NodeKind::Other);
+        break;
+      case Sym::TupleExpr:
+        emit(NodeKind::TupleExpr);
+        break;
+      case Sym::ArrayLit:
+        emit(NodeKind::ArrayExpr);
+        break;
+      case Sym::DictLit:
+        emit(NodeKind::DictionaryExpr);
+        break;
+      case Sym::TryExpr:
+        emit(NodeKind::TryExpr);
+        break;
+      case Sym::AwaitExpr:
+        emit(NodeKind::AwaitExpr);
+        break;
+      case Sym::IfStmt:
+      case Sym::SwitchStmt:
+        if (inExpressionContext(attach)) {
+          emit(sym == Sym::IfStmt ? NodeKind::IfExpr : NodeKind::SwitchExpr);
+        } else {
+          emit(NodeKind::Statement);
+        }
+        break;
+      case Sym::SwitchEntry:
+        emit(NodeKind::Other);
+        break;
+      case Sym::Statement:
+        emit(NodeKind::Statement);
+        break;
+      case Sym::MacroInvocation:
+      case Sym::SelectorExpr:
+        emit(NodeKind::MacroExpansion);
+        f.sym = Sym::MacroInvocation;
+        break;
+      case Sym::KeyPath:
+        atomic(NodeKind::KeyPathExpr);
+        break;
+      case Sym::SpecialLit:
+        atomic(NodeKind::MacroExpansion);
+        break;
+      case Sym::Type:
+        if ((parent.sym == Sym::ClassDecl || parent.sym == Sym::ProtocolDecl ||
+             parent.sym == Sym::OtherDecl) &&
+            field == table_.fieldName) {
+          if (!(parent.flags & kNameSet) && parent.node != kNoNode) {
+            setAux(parent.node, start, end);
+            parent.flags |= kNameSet;
+          }
+          action = Action::token;
+        } else {
+          atomic(inExpressionContext(attach) ? NodeKind::TypeExpr : NodeKind::Other);
+        }
+        break;
+      case Sym::PropertyDecl:
+        emit(NodeKind::VariableDecl);
+        break;
+      case Sym::Pattern: {
+        uint32_t namedCount = ts_node_named_child_count(n);
+        TSNode first = namedCount > 0 ? ts_node_named_child(n, 0) : TSNode{};
+        Sym firstSym = namedCount > 0 ? table_.syms[ts_node_symbol(first)] : Sym::Token;
+        if (namedCount == 1 && firstSym == Sym::SimpleIdentifier &&
+            ts_node_start_byte(first) == start) {
+          atomic(NodeKind::IdentifierPattern);
+          setAux(f.node, ts_node_start_byte(first), ts_node_end_byte(first));
+        } else if (namedCount == 1 && firstSym == Sym::WildcardPattern) {
+          atomic(NodeKind::WildcardPattern);
+        } else if (namedCount > 0 && firstSym == Sym::Pattern && src_[start] == '(') {
+          emit(NodeKind::TuplePattern);
+        } else {
+          emit(NodeKind::OtherPattern);
+        }
+        break;
+      }
+      case Sym::WildcardPattern:
+        atomic(NodeKind::WildcardPattern);
+        break;
+      case Sym::TypeAnnotation:
+        emit(NodeKind::TypeAnnotation);
+        break;
+      case Sym::AccessorBlock:
+        emit(NodeKind::AccessorBlock);
+        break;
+      case Sym::ClassDecl:
+      case Sym::ProtocolDecl: {
+        NodeKind kind = NodeKind::ProtocolDecl;
+        if (sym == Sym::ClassDecl) {
+          // The introducer keyword follows attributes and modifiers; tree-sitter names it.
+          TSNode keyword = ts_node_child_by_field_name(n, "declaration_kind", 16);
+          std::string_view word =
+              ts_node_is_null(keyword)
+                  ? std::string_view("class")
+                  : src_.substr(ts_node_start_byte(keyword),
+                                ts_node_end_byte(keyword) - ts_node_start_byte(keyword));
+          kind = word == "struct"      ? NodeKind::StructDecl
+                 : word == "enum"      ? NodeKind::EnumDecl
+                 : word == "extension" ? NodeKind::ExtensionDecl
+                 : word == "actor"     ? NodeKind::OtherDecl
+                                       : NodeKind::ClassDecl;
+        }
+        emit(kind);
+        break;
+      }
+      case Sym::InheritanceSpecifier:
+        atomic(NodeKind::InheritedType);
+        break;
+      case Sym::MemberBlock:
+        emit(NodeKind::MemberBlock);
+        break;
+      case Sym::FunctionDecl:
+        emit(NodeKind::FunctionDecl);
+        break;
+      case Sym::InitDecl:
+        emit(NodeKind::InitializerDecl);
+        break;
+      case Sym::FunctionBody:
+        emit(NodeKind::CodeBlock);
+        break;
+      case Sym::Attribute:
+        atomic(NodeKind::Attribute);
+        break;
+      case Sym::Modifier:
+        atomic(NodeKind::DeclModifier);
+        break;
+      case Sym::OtherDeclAtomic:
+        atomic(NodeKind::OtherDecl);
+        break;
+      case Sym::OtherDecl:
+        emit(NodeKind::OtherDecl);
+        break;
+      case Sym::Comment:
+        break;
+    }
+  }
+  frames_.push_back(f);
+  return action;
+}
+
+void Lowering::exit() {
+  Frame f = frames_.back();
+  closeAllPseudo(frames_.back());
+  f = frames_.back();
+  if (f.sym == Sym::StringLit && f.node != kNoNode && f.cursor < f.contentEnd) {
+    leaf(NodeKind::StringSegment, f.node, f.cursor, f.contentEnd);
+  }
+  if (f.node != kNoNode) close(f.node);
+  frames_.pop_back();
+  if (!frames_.empty()) afterChild(frames_.back(), f);
+}
+
+void Lowering::lower(TSTree* tsTree) {
+  TSNode root = ts_tree_root_node(tsTree);
+  frames_.push_back(Frame{Sym::Named, 0, 0, 0, 0, kNoNode, kNoNode, 0, 0, 0, 0});
+  open(NodeKind::SourceFile, kNoNode);
+  TSTreeCursor cursor = ts_tree_cursor_new(root);
+  if (ts_tree_cursor_goto_first_child(&cursor)) {
+    size_t depth = 1;
+    for (;;) {
+      TSNode node = ts_tree_cursor_current_node(&cursor);
+      Action action = enter(node, ts_tree_cursor_current_field_id(&cursor));
+      if (action == Action::descend && ts_tree_cursor_goto_first_child(&cursor)) {
+        ++depth;
+        continue;
+      }
+      if (action != Action::skip) {
+        token(ts_node_start_byte(node), ts_node_end_byte(node));
+        exit();
+      }
+      bool done = false;
+      while (!ts_tree_cursor_goto_next_sibling(&cursor)) {
+        if (depth == 1 || !ts_tree_cursor_goto_parent(&cursor)) {
+          done = true;
+          break;
+        }
+        --depth;
+        exit();
+      }
+      if (done) break;
+    }
+  }
+  ts_tree_cursor_delete(&cursor);
+  while (frames_.size() > 1) exit();
+}
+
+void Lowering::finishRoot() {
+  auto size = static_cast<uint32_t>(src_.size());
+  if (seenToken_) {
+    uint32_t trailing = scanTrailing(lastEnd_, size);
+    for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = trailing;
+    pendingFullEnd_.clear();
+  }
+  NodeData& root = nodes()[0];
+  if (root.start == kUnset) {
+    root.start = size;
+    lastEnd_ = size;
+  }
+  open_.clear();
+  root.end = lastEnd_;
+  root.fullStart = 0;
+  root.fullEnd = size;
+  root.subtreeEnd = static_cast<uint32_t>(nodes().size());
+}
+
+std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMicros) {
+  std::unique_ptr<SyntaxTree> tree(new SyntaxTree());
+  tree->source_ = std::move(source);
+  std::string_view text = tree->source_;
+
+  tree->lineStarts_.push_back(0);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      tree->lineStarts_.push_back(static_cast<uint32_t>(i + 1));
+    }
+  }
+
+  if (text.size() >= kNoNode - 1) {  // offsets are 32-bit
+    tree->timedOut_ = true;
+    tree->nodes_.push_back(NodeData{NodeKind::SourceFile, 0, kNoNode, 1, 0, 0, 0, 0, 0, 0});
+    return tree;
+  }
+  BlankedSource blanked = blankDirectives(text);
+  std::string_view parsed = blanked.text.empty() ? text : std::string_view(blanked.text);
+  TSTree* tsTree = parseWithTreeSitter(parsed, timeoutMicros);
+  Lowering lowering(*tree, parsed, std::move(blanked.lines));
+  if (tsTree == nullptr) {
+    tree->timedOut_ = true;
+    lowering.open(NodeKind::SourceFile, kNoNode);
+  } else {
+    lowering.lower(tsTree);
+    ts_tree_delete(tsTree);
+  }
+  lowering.finishRoot();
+  tree->nodes_.shrink_to_fit();
+  return tree;
+}
+
+std::unique_ptr<SyntaxTree> SyntaxTree::parse(std::string source) {
+  return Lowering::run(std::move(source), kDefaultTimeoutMicros);
+}
+
+std::unique_ptr<SyntaxTree> SyntaxTree::parse(std::string source, uint64_t timeoutMicros) {
+  return Lowering::run(std::move(source), timeoutMicros);
+}
+
+}  // namespace kestrivane::syntax
