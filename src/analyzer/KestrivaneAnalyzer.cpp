@@ -1,0 +1,355 @@
+#include "analyzer/KestrivaneAnalyzer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "analyzer/FileWalker.h"
+#include "analyzer/RuleContext.h"
+#include "analyzer/RuleRunner.h"
+#include "analyzer/StandardPath.h"
+#include "analyzer/Suppression.h"
+#include "shared/KestrivaneShared.h"
+#include "shared/Unicode.h"
+#include "syntax/SyntaxTree.h"
+
+namespace kestrivane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// More worker threads than this never pay off; a larger maxConcurrency only queues files.
+constexpr int64_t kMaxWorkerThreads = 64;
+constexpr size_t kMaxCharacters = 500000;
+constexpr size_t kMarkerWindow = 500;
+
+struct FileAnalysisResult {
+  std::string filePath;
+  std::vector<Finding> findings;
+  std::optional<std::string> error;
+  bool cacheHit = false;
+  std::string relativePath;
+  std::string fileStateKey;  // set when the file was analysed afresh
+};
+
+// Gathered results; its operations never overlap.
+class ResultCollector {
+ public:
+  std::pair<int64_t, int64_t> record(FileAnalysisResult result) {
+    std::lock_guard lock(mutex_);
+    ++filesProcessed_;
+    if (result.cacheHit) ++cacheHits_;
+    if (result.error) {
+      parseErrors_.push_back({std::move(result.filePath), std::move(*result.error)});
+    } else {
+      allFindings_.insert(allFindings_.end(), std::make_move_iterator(result.findings.begin()),
+                          std::make_move_iterator(result.findings.end()));
+    }
+    return {filesProcessed_, static_cast<int64_t>(allFindings_.size())};
+  }
+
+  AnalysisResult finish() {
+    std::lock_guard lock(mutex_);
+    AnalysisResult result;
+    result.findings = std::move(allFindings_);
+    result.filesAnalyzed = filesProcessed_;
+    result.parseErrors = std::move(parseErrors_);
+    result.cacheHits = cacheHits_;
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Finding> allFindings_;
+  std::vector<ParseError> parseErrors_;
+  int64_t filesProcessed_ = 0;
+  int64_t cacheHits_ = 0;
+};
+
+struct ReadOutcome {
+  std::string text;
+  std::optional<std::string> error;
+};
+
+ReadOutcome readUtf8File(const std::string& path) {
+  ReadOutcome outcome;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    outcome.error = std::strerror(errno);
+    return outcome;
+  }
+  std::array<char, 65536> buffer;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      outcome.error = std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    outcome.text.append(buffer.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!outcome.error && !unicode::isValidUtf8(outcome.text)) {
+    outcome.error = "The file is not valid UTF-8 text";
+  }
+  return outcome;
+}
+
+// Everything one file task needs, shared read-only by all tasks.
+struct RunContext {
+  const std::vector<RuleType>& ruleTypes;
+  const RuleSettings& ruleSettings;
+  const std::string& basePath;
+  const CacheStore* cache;
+};
+
+std::vector<Finding> withFile(std::vector<Finding> findings, const std::string& filePath) {
+  for (auto& finding : findings) {
+    if (finding.location().file == filePath) continue;
+    Location location = finding.location();
+    location.file = filePath;
+    finding = finding.withLocation(std::move(location));
+  }
+  return findings;
+}
+
+FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& run) {
+  FileAnalysisResult result;
+  result.filePath = filePath;
+  ReadOutcome read = readUtf8File(filePath);
+  if (read.error) {
+    result.error = "Failed to read file: " + *read.error;
+    return result;
+  }
+  const std::string& text = read.text;
+  if (analysis::looksGeneratedOrBinary(text)) {
+    result.error = "Skipped: file appears to be generated or binary";
+    return result;
+  }
+  result.fileStateKey = CacheStore::computeFileHash(text);
+  result.relativePath = analysis::relativePath(filePath, run.basePath);
+  if (run.cache) {
+    if (auto cached = run.cache->lookup(result.relativePath, result.fileStateKey)) {
+      // The entry may come from a checkout at another place; report the file analysed now.
+      result.findings = withFile(std::move(*cached), filePath);
+      result.cacheHit = true;
+      return result;
+    }
+  }
+  const auto tree = syntax::SyntaxTree::parse(std::move(read.text));
+  if (tree->hasSevereSyntaxIssues()) {
+    result.error = "Skipped: file has severe syntax issues";
+    return result;
+  }
+  const RuleContext context(filePath, tree->source());
+  std::vector<std::unique_ptr<Rule>> rules;
+  rules.reserve(run.ruleTypes.size());
+  for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
+  auto findings = runRules(rules, tree->root(), context);
+  result.findings =
+      SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
+  return result;
+}
+
+FileAnalysisResult analyzeFileSafely(const std::string& filePath, const RunContext& run) {
+  try {
+    return analyzeFile(filePath, run);
+  } catch (const std::exception& error) {
+    // Rules and the parser do not fail; this is memory exhaustion and the like. Keep the
+    // run going and name the file.
+    FileAnalysisResult result;
+    result.filePath = filePath;
+    result.error = std::string("Failed to read file: ") + error.what();
+    return result;
+  }
+}
+
+// Worker threads taking file indexes from a queue and handing results back.
+class FilePool {
+ public:
+  FilePool(size_t threads, const std::vector<std::string>& files, const RunContext& run)
+      : files_(files), run_(run) {
+    workers_.reserve(threads);
+    for (size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  }
+  ~FilePool() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    taskReady_.notify_all();
+    for (auto& worker : workers_) worker.join();
+  }
+
+  void start(size_t index) {
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(index);
+    }
+    taskReady_.notify_one();
+  }
+
+  FileAnalysisResult next() {
+    std::unique_lock lock(mutex_);
+    resultReady_.wait(lock, [this] { return !results_.empty(); });
+    FileAnalysisResult result = std::move(results_.front());
+    results_.pop_front();
+    return result;
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      size_t index;
+      {
+        std::unique_lock lock(mutex_);
+        taskReady_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (stopping_) return;
+        index = tasks_.front();
+        tasks_.pop_front();
+      }
+      FileAnalysisResult result = analyzeFileSafely(files_[index], run_);
+      {
+        std::lock_guard lock(mutex_);
+        results_.push_back(std::move(result));
+      }
+      resultReady_.notify_one();
+    }
+  }
+
+  const std::vector<std::string>& files_;
+  const RunContext& run_;
+  std::mutex mutex_;
+  std::condition_variable taskReady_;
+  std::condition_variable resultReady_;
+  std::deque<size_t> tasks_;
+  std::deque<FileAnalysisResult> results_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+namespace analysis {
+
+bool looksGeneratedOrBinary(std::string_view text) {
+  // A text of at most kMaxCharacters bytes cannot hold more characters than that.
+  if (text.size() > kMaxCharacters && unicode::graphemeCount(text) > kMaxCharacters) {
+    return true;
+  }
+  if (text.find('\0') != std::string_view::npos) return true;
+  static const std::array<std::string, 7> markers = [] {
+    std::array<std::string, 7> lowered;
+    const std::array<std::string_view, 7> raw{"// DO NOT EDIT",
+                                              "// GENERATED",
+                                              "// Auto-generated",
+                                              "// swiftlint:disable all",
+                                              "// sourcery:",
+                                              "// Generated using Sourcery",
+                                              "// This file was generated"};
+    for (size_t i = 0; i < raw.size(); ++i) lowered[i] = unicode::toLower(raw[i]);
+    return lowered;
+  }();
+  const std::string head = unicode::toLower(unicode::graphemePrefix(text, kMarkerWindow));
+  return std::any_of(markers.begin(), markers.end(), [&](const std::string& marker) {
+    return head.find(marker) != std::string::npos;
+  });
+}
+
+std::string relativePath(const std::string& filePath, const std::string& basePath) {
+  if (!filePath.starts_with(basePath)) return filePath;
+  std::string relative = filePath.substr(basePath.size());
+  if (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+  return relative;
+}
+
+}  // namespace analysis
+
+int64_t AnalysisConfig::defaultConcurrency() {
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return std::min<int64_t>(8, cores > 0 ? cores : 1);
+}
+
+std::vector<std::string> KestrivaneAnalyzer::discoverFiles(const std::string& path,
+                                                           const FileFilterConfig& config) {
+  return FileWalker::findSwiftFiles(path, config);
+}
+
+AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const AnalysisConfig& config,
+                                           const ProgressCallback& onProgress) const {
+  const auto start = Clock::now();
+  const std::vector<std::string> files = FileWalker::findSwiftFiles(path, config.filterConfig);
+  const auto total = static_cast<int64_t>(files.size());
+
+  const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;
+  const std::string rulesHash =
+      CacheStore::computeRulesHash(ruleTypes, optionsDigest(ruleTypes, config.ruleSettings));
+
+  std::optional<CacheStore> cache;
+  if (config.cacheConfig.enabled) {
+    cache.emplace(config.cacheConfig.cacheDir.value_or(CacheConfig::defaultCacheDir()), rulesHash,
+                  std::string(KestrivaneShared::version));
+    if (config.cacheConfig.clearCache) cache->clear();
+  }
+
+  const std::string basePath = standardizedPath(path);
+  const RunContext run{ruleTypes, config.ruleSettings, basePath, cache ? &*cache : nullptr};
+  ResultCollector collector;
+
+  if (config.maxConcurrency >= 1 && total > 0) {
+    const int64_t inFlight = std::min(config.maxConcurrency, total);
+    FilePool pool(static_cast<size_t>(std::min(inFlight, kMaxWorkerThreads)), files, run);
+    int64_t next = 0;
+    for (; next < inFlight; ++next) pool.start(static_cast<size_t>(next));
+    for (int64_t running = inFlight; running > 0; --running) {
+      FileAnalysisResult result = pool.next();
+      if (!result.error && !result.cacheHit && cache) {
+        // The key computed in the file task: the content that was actually analysed.
+        cache->store(result.relativePath, result.fileStateKey, result.findings);
+      }
+      if (!result.error) {
+        result.findings = applyRuleSettings(std::move(result.findings), config.ruleSettings);
+      }
+      const auto [processed, findingsSoFar] = collector.record(std::move(result));
+      if (config.progressInterval > 0 && processed % config.progressInterval == 0 && onProgress) {
+        onProgress(AnalysisProgress{processed, total, findingsSoFar, secondsSince(start)});
+      }
+      if (next < total) {
+        pool.start(static_cast<size_t>(next++));
+        ++running;
+      }
+    }
+  }
+
+  if (cache) cache->save();
+  AnalysisResult result = collector.finish();
+  result.findings = normalized(std::move(result.findings));
+  result.rulesRun = static_cast<int64_t>(ruleTypes.size());
+  result.duration = secondsSince(start);
+  return result;
+}
+
+AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, int64_t progressInterval,
+                                           const ProgressCallback& onProgress) const {
+  AnalysisConfig config;
+  config.progressInterval = progressInterval;
+  return analyze(path, config, onProgress);
+}
+
+}  // namespace kestrivane
