@@ -18,10 +18,7 @@ struct FixedFontInfo {
 };
 
 bool hasArgumentLabeled(SyntaxNode call, std::string_view label) {
-  for (SyntaxNode argument : call.arguments()) {
-    if (argument.hasLabel() && argument.label() == label) return true;
-  }
-  return false;
+  return static_cast<bool>(argumentLabeled(call, label));
 }
 
 bool hasFixedSizeArgument(SyntaxNode call) {

@@ -73,9 +73,9 @@ void SwiftUITouchTargetSizeRule::visit(SyntaxNode node) {
     if (!argument.hasLabel()) continue;
     std::string_view label = argument.label();
     if (label == "width" || label == "minWidth") {
-      width = literalSizeValue(argument.expression());
+      width = literalDimension(argument.expression());
     } else if (label == "height" || label == "minHeight") {
-      height = literalSizeValue(argument.expression());
+      height = literalDimension(argument.expression());
     }
   }
   const int64_t minSize = options_.minSize;

@@ -21,10 +21,7 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
 }
 
 bool hasArgumentLabeled(SyntaxNode call, std::string_view label) {
-  for (SyntaxNode argument : call.arguments()) {
-    if (argument.hasLabel() && argument.label() == label) return true;
-  }
-  return false;
+  return static_cast<bool>(argumentLabeled(call, label));
 }
 
 // `.systemFont(ofSize:)` and its bold/italic siblings on any base, or `UIFont(name:size:)`.

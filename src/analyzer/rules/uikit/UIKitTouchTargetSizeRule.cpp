@@ -91,9 +91,9 @@ void UIKitTouchTargetSizeRule::visitAssignment(SyntaxNode sequence) {
   for (SyntaxNode argument : value.arguments()) {
     if (!argument.hasLabel()) continue;
     if (argument.label() == "width") {
-      frame.width = literalSizeValue(argument.expression());
+      frame.width = literalDimension(argument.expression());
     } else if (argument.label() == "height") {
-      frame.height = literalSizeValue(argument.expression());
+      frame.height = literalDimension(argument.expression());
     }
   }
   auto position = sequence.tree().position(sequence.start());
