@@ -1,0 +1,47 @@
+#include "cli/AnalyzeConfigStep.h"
+
+#include <ostream>
+
+#include "analyzer/RuleLists.h"
+#include "analyzer/config/ConfigError.h"
+#include "analyzer/config/ConfigLoader.h"
+#include "analyzer/config/ConfiguredRuleSettings.h"
+#include "analyzer/config/RulePreset.h"
+#include "cli/AnalyzeCommand.h"
+
+namespace kestrivane::cli {
+
+std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::string& root,
+                                      FileFilterConfig& filter, RuleSettings& ruleSettings,
+                                      std::ostream& out) {
+  // An unknown preset name is ignored, as if none had been given.
+  std::optional<RulePreset> preset;
+  if (options.preset) preset = RulePresets::fromRawValue(*options.preset);
+  std::optional<std::string> configPath;
+  if (options.config) configPath = resolvePath(*options.config);
+
+  ResolvedConfig resolved;
+  std::optional<std::string> usedFile;
+  try {
+    resolved = ConfigLoader().loadAndResolve(configPath, root, preset, &usedFile);
+  } catch (const ConfigError& error) {
+    out << "Configuration error: " << error.description() << "\n";
+    return 64;
+  }
+
+  filter.excludePatterns.insert(filter.excludePatterns.end(), resolved.excludePatterns.begin(),
+                                resolved.excludePatterns.end());
+  filter.includePatterns.insert(filter.includePatterns.end(), resolved.includePatterns.begin(),
+                                resolved.includePatterns.end());
+
+  std::vector<RuleType> ruleTypes = SwiftUIRules::all();
+  const auto& uiKit = UIKitRules::all();
+  ruleTypes.insert(ruleTypes.end(), uiKit.begin(), uiKit.end());
+  bool explicitChoice = usedFile.has_value() || preset.has_value();
+  auto configured = configuredRuleSettings(resolved, explicitChoice, ruleTypes);
+  for (const auto& id : configured.unknownIds) out << unknownRuleIdWarning(id) << "\n";
+  ruleSettings = std::move(configured.settings);
+  return std::nullopt;
+}
+
+}  // namespace kestrivane::cli

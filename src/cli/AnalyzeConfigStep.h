@@ -1,0 +1,22 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "analyzer/FileFilterConfig.h"
+#include "analyzer/RuleSettings.h"
+#include "cli/AnalyzeOptions.h"
+
+namespace kestrivane::cli {
+
+// Loads the configuration for an analysis of `root` (absolute): appends its exclude and
+// include patterns to `filter` (after the command line's) and, when a configuration file was
+// found or given or a known --preset was chosen, fills `ruleSettings` and warns about unknown
+// rule ids. Returns 64 after printing "Configuration error: ..." when the configuration
+// cannot be used, nothing otherwise. Read failures other than configuration errors throw.
+std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::string& root,
+                                      FileFilterConfig& filter, RuleSettings& ruleSettings,
+                                      std::ostream& out);
+
+}  // namespace kestrivane::cli

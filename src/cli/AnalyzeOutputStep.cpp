@@ -1,0 +1,68 @@
+#include "cli/AnalyzeOutputStep.h"
+
+#include <exception>
+#include <ostream>
+
+#include "analyzer/BaselineComparator.h"
+#include "analyzer/ComparisonOutputs.h"
+#include "analyzer/PathNormalizer.h"
+#include "analyzer/ReportWriter.h"
+#include "cli/AnalyzeCommand.h"
+#include "shared/Unicode.h"
+
+namespace kestrivane::cli {
+
+AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options,
+                            const std::string& root, const std::set<std::string>& formats,
+                            std::ostream& out) {
+  if (options.relativePaths) result = PathNormalizer(root).normalize(std::move(result));
+  const std::string outputDirectory = resolvePath(options.output);
+
+  if (formats.contains("json")) {
+    const std::string path = outputDirectory + "/findings.json";
+    ReportWriter::writeJSON(result.findings, path);
+    out << "Wrote: " << path << "\n";
+  }
+  if (formats.contains("md")) {
+    const std::string path = outputDirectory + "/report.md";
+    ReportWriter::writeMarkdown(result, path);
+    out << "Wrote: " << path << "\n";
+  }
+  if (formats.contains("xcode")) {
+    out << std::flush;
+    ReportWriter::printXcodeOutput(result, out);
+  }
+  return result;
+}
+
+std::optional<int> runBaselineStep(const AnalysisResult& result, const AnalyzeOptions& options,
+                                   const std::set<std::string>& formats, std::ostream& out) {
+  if (!options.baseline) return std::nullopt;
+  const std::string baselinePath = resolvePath(*options.baseline);
+  const std::string outputDirectory = resolvePath(options.output);
+  try {
+    auto baseline = BaselineComparator::loadFindings(baselinePath);
+    auto failOn = severityFromText(unicode::toLower(options.failOn));
+    if (!failOn) return 64;
+
+    auto comparison = BaselineComparator::compare(result.findings, baseline, *failOn);
+    const std::string summaryPath = outputDirectory + "/summary.json";
+    BaselineComparator::writeSummary(comparison, summaryPath);
+    out << "Wrote: " << summaryPath << "\n";
+    if (formats.contains("md")) {
+      const std::string markdownPath = outputDirectory + "/compare.md";
+      BaselineComparator::writeMarkdown(comparison, markdownPath);
+      out << "Wrote: " << markdownPath << "\n";
+    }
+    BaselineComparator::printComparisonSummary(comparison, out);
+
+    if (comparison.hasRegressions()) return 2;
+    return comparison.hasFindings() ? 1 : 0;
+  } catch (const std::exception& error) {
+    out << "Warning: Could not load baseline from " << baselinePath << ": " << error.what() << "\n";
+    out << "Continuing without baseline comparison...\n";
+    return std::nullopt;
+  }
+}
+
+}  // namespace kestrivane::cli
