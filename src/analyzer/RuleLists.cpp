@@ -1,15 +1,44 @@
 #include "analyzer/RuleLists.h"
 
+#include "analyzer/rules/swiftui/FixedFontRule.h"
+#include "analyzer/rules/swiftui/ImageDecorativeRule.h"
+#include "analyzer/rules/swiftui/MissingLabelRule.h"
+#include "analyzer/rules/swiftui/SwiftUIAccessibilityHintRule.h"
+#include "analyzer/rules/swiftui/SwiftUILabelInNameRule.h"
+#include "analyzer/rules/swiftui/SwiftUIMeaningfulNameRule.h"
+#include "analyzer/rules/swiftui/SwiftUIOrientationLockRule.h"
+#include "analyzer/rules/swiftui/SwiftUIReduceMotionRule.h"
+#include "analyzer/rules/swiftui/SwiftUIScreenTitleRule.h"
+#include "analyzer/rules/swiftui/SwiftUITouchTargetSizeRule.h"
+#include "analyzer/rules/uikit/FixedFontDynamicTypeRule.h"
+#include "analyzer/rules/uikit/HiddenButAccessibleRule.h"
+#include "analyzer/rules/uikit/UIKitAccessibilityHintRule.h"
+#include "analyzer/rules/uikit/UIKitButtonMissingLabelRule.h"
+#include "analyzer/rules/uikit/UIKitImageDecorativeRule.h"
+#include "analyzer/rules/uikit/UIKitLabelInNameRule.h"
+#include "analyzer/rules/uikit/UIKitMeaningfulNameRule.h"
+#include "analyzer/rules/uikit/UIKitOrientationLockRule.h"
+#include "analyzer/rules/uikit/UIKitReduceMotionRule.h"
+#include "analyzer/rules/uikit/UIKitScreenTitleRule.h"
+#include "analyzer/rules/uikit/UIKitTouchTargetSizeRule.h"
+
 namespace kestrivane {
 
 namespace SwiftUIRules {
 
 const std::vector<RuleType>& all() {
-  // Filled as the rules land, in this order: MissingLabelRule, ImageDecorativeRule,
-  // SwiftUILabelInNameRule, FixedFontRule, SwiftUIScreenTitleRule, SwiftUIReduceMotionRule,
-  // SwiftUITouchTargetSizeRule, SwiftUIOrientationLockRule, SwiftUIMeaningfulNameRule,
-  // SwiftUIAccessibilityHintRule.
-  static const std::vector<RuleType> rules{};
+  static const std::vector<RuleType> rules{
+      RuleType::of<rules::MissingLabelRule>(),
+      RuleType::of<rules::ImageDecorativeRule>(),
+      RuleType::of<rules::SwiftUILabelInNameRule>(),
+      RuleType::of<rules::FixedFontRule>(),
+      RuleType::of<rules::SwiftUIScreenTitleRule>(),
+      RuleType::of<rules::SwiftUIReduceMotionRule>(),
+      RuleType::of<rules::SwiftUITouchTargetSizeRule>(),
+      RuleType::of<rules::SwiftUIOrientationLockRule>(),
+      RuleType::of<rules::SwiftUIMeaningfulNameRule>(),
+      RuleType::of<rules::SwiftUIAccessibilityHintRule>(),
+  };
   return rules;
 }
 
@@ -22,12 +51,19 @@ void registerAll(RuleRegistry& registry) {
 namespace UIKitRules {
 
 const std::vector<RuleType>& all() {
-  // Filled as the rules land, in this order: UIKitButtonMissingLabelRule,
-  // UIKitImageDecorativeRule, UIKitLabelInNameRule, HiddenButAccessibleRule,
-  // FixedFontDynamicTypeRule, UIKitScreenTitleRule, UIKitReduceMotionRule,
-  // UIKitTouchTargetSizeRule, UIKitOrientationLockRule, UIKitMeaningfulNameRule,
-  // UIKitAccessibilityHintRule.
-  static const std::vector<RuleType> rules{};
+  static const std::vector<RuleType> rules{
+      RuleType::of<rules::UIKitButtonMissingLabelRule>(),
+      RuleType::of<rules::UIKitImageDecorativeRule>(),
+      RuleType::of<rules::UIKitLabelInNameRule>(),
+      RuleType::of<rules::HiddenButAccessibleRule>(),
+      RuleType::of<rules::FixedFontDynamicTypeRule>(),
+      RuleType::of<rules::UIKitScreenTitleRule>(),
+      RuleType::of<rules::UIKitReduceMotionRule>(),
+      RuleType::of<rules::UIKitTouchTargetSizeRule>(),
+      RuleType::of<rules::UIKitOrientationLockRule>(),
+      RuleType::of<rules::UIKitMeaningfulNameRule>(),
+      RuleType::of<rules::UIKitAccessibilityHintRule>(),
+  };
   return rules;
 }
 
