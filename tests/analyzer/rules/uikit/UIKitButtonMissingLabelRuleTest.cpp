@@ -52,8 +52,8 @@ TEST(UIKitButtonMissingLabelRuleTest, ReportsButtonsWithEmptyTitleAndNoLabel) {
        {{4, 5, "button", "button.setTitle(nil, for: .normal)"}}},
       {"let b: UIButton? = nil\nb.setTitle(\"\", for: .normal)",
        {{2, 1, "b", "b.setTitle(\"\", for: .normal)"}}},
-      {"let b = UIButton.init(type: .custom)\nb.setTitle(#\"\"\"\"#, for: .normal)",
-       {{2, 1, "b", "b.setTitle(#\"\"\"\"#, for: .normal)"}}},
+      {"let b = UIButton.init(type: .custom)\nb.setTitle(#\"\"#, for: .normal)",
+       {{2, 1, "b", "b.setTitle(#\"\"#, for: .normal)"}}},
       {"let b = UIButton.systemButton(with: img, target: nil, action: nil)\n"
        "self.b.setTitle(\"\", for: .normal)",
        {{2, 1, "b", "self.b.setTitle(\"\", for: .normal)"}}},
