@@ -81,8 +81,10 @@ TEST(UIKitAccessibilityHintRuleTest, ReportsActionTitlesOfNamesWithoutAHint) {
        {{1, 1, "payButton", "Pay now", "pay"}}},
       {"cell.payButton.setTitle(\"Pay now\", for: .normal)", {}},
       // Substrings count, in list order.
-      {"b.setTitle(\"Replay\", for: .normal)", {{1, 1, "b", "Replay", "pay"}}},
-      {"b.setTitle(\"Display\", for: .normal)", {{1, 1, "b", "Display", "pay"}}},
+      {"b.setTitle(\"Prepay\", for: .normal)", {{1, 1, "b", "Prepay", "pay"}}},
+      // "Replay" and "Display" hold "play", not the contiguous "pay".
+      {"b.setTitle(\"Replay\", for: .normal)", {}},
+      {"b.setTitle(\"Display\", for: .normal)", {}},
       {"b.setTitle(\"Save and Send\", for: .normal)", {{1, 1, "b", "Save and Send", "send"}}},
       // The last title and position of a name win.
       {"b.setTitle(\"Delete\", for: .normal)\n  b.setTitle(\"Remove\", for: .normal)",
