@@ -1,6 +1,7 @@
 #include "analyzer/KestrivaneAnalyzer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,9 +85,16 @@ struct ReadOutcome {
 
 ReadOutcome readUtf8File(const std::string& path) {
   ReadOutcome outcome;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open and a type check: a FIFO or device named *.swift must not hang the run.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     outcome.error = std::strerror(errno);
+    return outcome;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    outcome.error = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    ::close(fd);
     return outcome;
   }
   std::array<char, 65536> buffer;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrivane::cli {
+
+// The options of `kestrivane analyze`, as parsed.
+struct AnalyzeOptions {
+  std::string path = ".";
+  std::string output = "./kestrivane-reports";
+  std::vector<std::string> format{"json"};
+  std::string failOn = "blocker";
+  std::optional<std::string> baseline;
+  std::optional<std::string> config;
+  std::optional<std::string> preset;
+  bool offline = false;
+  bool relativePaths = false;
+  bool verbose = false;
+  std::optional<int64_t> jobs;
+  std::vector<std::string> exclude;
+  std::vector<std::string> include;
+  std::optional<std::string> cacheDir;
+  bool noCache = false;
+  bool clearCache = false;
+};
+
+}  // namespace kestrivane::cli
