@@ -9,6 +9,8 @@
 #include "analyzer/KestrivaneAnalyzer.h"
 #include "analyzer/RuleLists.h"
 #include "analyzer/RuleRegistry.h"
+#include "cli/AnalyzeConfigStep.h"
+#include "cli/AnalyzeOutputStep.h"
 #include "shared/KestrivaneShared.h"
 #include "shared/Unicode.h"
 
@@ -148,6 +150,9 @@ int runAnalyze(const AnalyzeOptions& options) {
   // Configuration step: append the configuration's exclude/include patterns to `filter`
   // and fill `ruleSettings`; a configuration error prints "Configuration error: ..." and
   // returns 64 here, before any file is discovered.
+  if (auto status = applyConfiguration(options, root, filter, ruleSettings, std::cout)) {
+    return *status;
+  }
 
   RuleRegistry& registry = RuleRegistry::shared();
   SwiftUIRules::registerAll(registry);
@@ -178,9 +183,11 @@ int runAnalyze(const AnalyzeOptions& options) {
   const std::set<std::string> formats = formatSet(options.format);
   // Output step: with --relative-paths replace `result` by its normalised copy, then write
   // the reports and Xcode lines the formats ask for.
+  result = writeOutputs(std::move(result), options, root, formats, std::cout);
   if (formats != std::set<std::string>{"xcode"}) printConsoleSummary(result, std::cout);
   // Baseline step: with --baseline, compare and return its status here; when it fails, the
   // status below applies.
+  if (auto status = runBaselineStep(result, options, formats, std::cout)) return *status;
   return determineExitCode(result, options.failOn);
 }
 

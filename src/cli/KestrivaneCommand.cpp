@@ -9,6 +9,9 @@
 
 #include "cli/AnalyzeCommand.h"
 #include "cli/CommandDispatcher.h"
+#include "cli/CompareCommand.h"
+#include "cli/InitCommand.h"
+#include "cli/RulesCommand.h"
 #include "shared/KestrivaneShared.h"
 
 namespace kestrivane::cli {
@@ -42,6 +45,9 @@ int runKestrivane(int argc, char** argv) {
   CommandDispatcher dispatcher;
   addAnalyzeCommand(app, dispatcher);
   // Other subcommands register here, one line each, in this order: compare, init, rules.
+  addCompareCommand(app, dispatcher);
+  addInitCommand(app, dispatcher);
+  addRulesCommand(app, dispatcher);
 
   std::vector<std::string> arguments = withDefaultCommand(app, argc, argv);
   // CLI11 takes the arguments last-first.
