@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "syntax/DirectiveBlanking.h"
+#include "syntax/ParserInput.h"
 #include "syntax/SyntaxTree.h"
 #include "syntax/TreeSitterParser.h"
 
@@ -401,6 +401,11 @@ class Lowering {
            k == NodeKind::TernaryOperator || k == NodeKind::Interpolation;
   }
   std::vector<NodeData>& nodes() { return tree_.nodes_; }
+  // ERROR nodes carry a reserved symbol outside the language's table.
+  Sym symOf(TSNode node) const {
+    TSSymbol symbol = ts_node_symbol(node);
+    return symbol < table_.syms.size() ? table_.syms[symbol] : Sym::Error;
+  }
 
   SyntaxTree& tree_;
   std::string_view src_;
@@ -611,7 +616,7 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
     damage();
     return Action::skip;
   }
-  Sym sym = table_.syms[ts_node_symbol(n)];
+  Sym sym = symOf(n);
   if (sym == Sym::Comment) return Action::skip;
   uint32_t start = ts_node_start_byte(n);
   uint32_t end = ts_node_end_byte(n);
@@ -758,7 +763,7 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
       case Sym::ConstructorExpr: {
         emit(NodeKind::CallExpr);
         TSNode second = ts_node_child(n, 1);
-        if (!ts_node_is_null(second) && table_.syms[ts_node_symbol(second)] == Sym::Question) {
+        if (!ts_node_is_null(second) && symOf(second) == Sym::Question) {
           f.pseudo = open(NodeKind::OptionalChaining, f.node);
         }
         f.sym = Sym::CallExpr;
@@ -792,20 +797,20 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
         break;
       case Sym::NavigationExpr: {
         TSNode first = ts_node_child(n, 0);
-        if (!ts_node_is_null(first) && table_.syms[ts_node_symbol(first)] == Sym::KeyPath) {
+        if (!ts_node_is_null(first) && symOf(first) == Sym::KeyPath) {
           atomic(NodeKind::KeyPathExpr);
           break;
         }
         emit(NodeKind::MemberAccess);
         TSNode second = ts_node_child(n, 1);
-        if (!ts_node_is_null(second) && table_.syms[ts_node_symbol(second)] == Sym::Question) {
+        if (!ts_node_is_null(second) && symOf(second) == Sym::Question) {
           f.pseudo = open(NodeKind::OptionalChaining, f.node);
         }
         break;
       }
       case Sym::PrefixExpr: {
         TSNode first = ts_node_child(n, 0);
-        if (!ts_node_is_null(first) && table_.syms[ts_node_symbol(first)] == Sym::Dot) {
+        if (!ts_node_is_null(first) && symOf(first) == Sym::Dot) {
           emit(NodeKind::MemberAccess);
         } else {
           emit(NodeKind::PrefixOperatorExpr);
@@ -818,7 +823,7 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
       case Sym::PostfixExpr: {
         uint32_t count = ts_node_child_count(n);
         TSNode last = count > 0 ? ts_node_child(n, count - 1) : TSNode{};
-        if (count > 0 && table_.syms[ts_node_symbol(last)] == Sym::Bang) {
+        if (count > 0 && symOf(last) == Sym::Bang) {
           emit(NodeKind::ForceUnwrap);
         } else {
           emit(NodeKind::PostfixOperatorExpr);
@@ -897,7 +902,7 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
       case Sym::Pattern: {
         uint32_t namedCount = ts_node_named_child_count(n);
         TSNode first = namedCount > 0 ? ts_node_named_child(n, 0) : TSNode{};
-        Sym firstSym = namedCount > 0 ? table_.syms[ts_node_symbol(first)] : Sym::Token;
+        Sym firstSym = namedCount > 0 ? symOf(first) : Sym::Token;
         if (namedCount == 1 && firstSym == Sym::SimpleIdentifier &&
             ts_node_start_byte(first) == start) {
           atomic(NodeKind::IdentifierPattern);
@@ -1057,7 +1062,7 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
     tree->nodes_.push_back(NodeData{NodeKind::SourceFile, 0, kNoNode, 1, 0, 0, 0, 0, 0, 0});
     return tree;
   }
-  BlankedSource blanked = blankDirectives(text);
+  ParserInput blanked = prepareParserInput(text);
   std::string_view parsed = blanked.text.empty() ? text : std::string_view(blanked.text);
   TSTree* tsTree = parseWithTreeSitter(parsed, timeoutMicros);
   Lowering lowering(*tree, parsed, std::move(blanked.lines));

@@ -1,4 +1,4 @@
-#include "syntax/DirectiveBlanking.h"
+#include "syntax/ParserInput.h"
 
 namespace kestrivane::syntax {
 
@@ -25,8 +25,9 @@ class DirectiveScanner {
  public:
   explicit DirectiveScanner(std::string_view s) : s_(s) {}
 
-  BlankedSource run() {
-    BlankedSource result;
+  ParserInput run() {
+    ParserInput result;
+    comments_.clear();
     bool atLineStart = true;
     size_t i = 0;
     while (i < s_.size()) {
@@ -55,10 +56,15 @@ class DirectiveScanner {
       atLineStart = false;
       i = skipToken(i);
     }
-    if (!result.lines.empty()) {
+    if (!result.lines.empty() || !comments_.empty()) {
       result.text.assign(s_);
       for (const DirectiveLine& line : result.lines) {
         for (uint32_t k = line.start; k < line.end; ++k) result.text[k] = ' ';
+      }
+      for (const DirectiveLine& comment : comments_) {
+        for (uint32_t k = comment.start; k < comment.end; ++k) {
+          if (result.text[k] != '\n' && result.text[k] != '\r') result.text[k] = ' ';
+        }
       }
     }
     return result;
@@ -68,10 +74,16 @@ class DirectiveScanner {
   // Skips one comment, string or other byte starting at i; returns the next offset.
   size_t skipToken(size_t i) {
     if (s_.compare(i, 2, "//") == 0) {
+      size_t start = i;
       while (i < s_.size() && s_[i] != '\n' && s_[i] != '\r') ++i;
+      comments_.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(i)});
       return i;
     }
-    if (s_.compare(i, 2, "/*") == 0) return skipBlockComment(i);
+    if (s_.compare(i, 2, "/*") == 0) {
+      size_t end = skipBlockComment(i);
+      comments_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(end)});
+      return end;
+    }
     if (s_[i] == '#' || s_[i] == '"') return skipString(i);
     return i + 1;
   }
@@ -123,11 +135,12 @@ class DirectiveScanner {
   }
 
   std::string_view s_;
+  std::vector<DirectiveLine> comments_;
 };
 
 }  // namespace
 
-BlankedSource blankDirectives(std::string_view source) {
+ParserInput prepareParserInput(std::string_view source) {
   return DirectiveScanner(source).run();
 }
 

@@ -14,15 +14,17 @@ struct DirectiveLine {
   uint32_t end;
 };
 
-// tree-sitter-swift recovers badly from `#if` / `#elseif` / `#else` / `#endif` lines, so the
-// parser gets a copy of the text with those lines replaced by spaces: same length, same
-// offsets, and the code of every branch reads as if written in sequence. Directive words
-// inside strings and comments are left alone.
-struct BlankedSource {
+// The text handed to tree-sitter. tree-sitter-swift recovers badly from `#if` / `#elseif` /
+// `#else` / `#endif` lines, and a block comment at the start of a line can hide the line
+// break that ends the statement before it. So the parser gets a copy in which directive
+// lines and comments are replaced by spaces (line breaks kept): same length, same offsets,
+// and the code of every branch reads as if written in sequence. Directive words inside
+// strings and comments are left alone. Trivia is still read from the original text.
+struct ParserInput {
   std::vector<DirectiveLine> lines;
-  std::string text;  // empty when there is no directive: parse the original then
+  std::string text;  // empty when nothing was blanked: parse the original then
 };
 
-BlankedSource blankDirectives(std::string_view source);
+ParserInput prepareParserInput(std::string_view source);
 
 }  // namespace kestrivane::syntax

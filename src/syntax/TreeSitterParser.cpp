@@ -1,6 +1,6 @@
 #include "syntax/TreeSitterParser.h"
 
-#include "syntax/DirectiveBlanking.h"
+#include "syntax/ParserInput.h"
 #include "syntax/SyntaxTree.h"
 
 extern "C" const TSLanguage* tree_sitter_swift();
@@ -37,7 +37,7 @@ TSTree* parseWithTreeSitter(std::string_view text, uint64_t timeoutMicros) {
 }
 
 size_t parseOnly(std::string_view source) {
-  BlankedSource blanked = blankDirectives(source);
+  ParserInput blanked = prepareParserInput(source);
   TSTree* tree = parseWithTreeSitter(blanked.text.empty() ? source : blanked.text,
                                      SyntaxTree::kDefaultTimeoutMicros);
   if (tree == nullptr) return 0;

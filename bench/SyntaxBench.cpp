@@ -1,0 +1,94 @@
+// Times tree-sitter alone (parseOnly) against parse + lowering + a full walk over the .swift
+// files of a directory, single-threaded, and reports tree memory against file size.
+// Usage: SyntaxBench [DIR] [REPETITIONS]   (defaults: bench/corpus, 5)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "syntax/SyntaxTree.h"
+
+using namespace kestrivane::syntax;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CountingWalker : public SyntaxVisitor {
+ public:
+  size_t count = 0;
+  WalkAction visit(SyntaxNode node) override {
+    count += node.start() & 1;  // touch the node so the walk is not optimised away
+    return WalkAction::visitChildren;
+  }
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::path("bench/corpus");
+  int repetitions = argc > 2 ? std::max(1, std::stoi(argv[2])) : 5;
+  std::vector<std::string> files;
+  size_t totalBytes = 0;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(dir, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file() && it->path().extension() == ".swift") {
+      std::ifstream in(it->path(), std::ios::binary);
+      std::stringstream buffer;
+      buffer << in.rdbuf();
+      files.push_back(buffer.str());
+      totalBytes += files.back().size();
+    }
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "no .swift files under %s (run bench/generate_corpus.py)\n",
+                 dir.string().c_str());
+    return 1;
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> parseTimes;
+  std::vector<double> lowerTimes;
+  size_t treeBytes = 0;
+  size_t nodes = 0;
+  size_t sink = 0;
+  for (int r = 0; r < repetitions; ++r) {
+    auto t0 = Clock::now();
+    for (const std::string& file : files) sink += parseOnly(file);
+    auto t1 = Clock::now();
+    treeBytes = 0;
+    nodes = 0;
+    for (const std::string& file : files) {
+      auto tree = SyntaxTree::parse(file);
+      CountingWalker walker;
+      walker.walk(tree->root());
+      sink += walker.count;
+      treeBytes += tree->memoryUsage();
+      nodes += tree->nodeCount();
+    }
+    auto t2 = Clock::now();
+    parseTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    lowerTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  double parseMs = median(parseTimes);
+  double lowerMs = median(lowerTimes);
+  std::printf("files: %zu, bytes: %zu, repetitions: %d (checksum %zu)\n", files.size(), totalBytes,
+              repetitions, sink % 10);
+  std::printf("tree-sitter parse only:        %10.1f ms (median)\n", parseMs);
+  std::printf("parse + lowering + full walk:  %10.1f ms (median)\n", lowerMs);
+  std::printf("overhead: %+.1f%% (limit +25%%)\n", (lowerMs / parseMs - 1.0) * 100.0);
+  std::printf(
+      "nodes: %zu, tree memory: %zu bytes = %.2fx the file bytes (limit 3x), "
+      "%.2fx without the source copy\n",
+      nodes, treeBytes, static_cast<double>(treeBytes) / totalBytes,
+      static_cast<double>(treeBytes - totalBytes) / totalBytes);
+  return 0;
+}

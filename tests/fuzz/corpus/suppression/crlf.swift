@@ -1,0 +1,3 @@
+// kestrivane:disable all
+lineline
+// kestrivane:enable all

@@ -1,0 +1,1 @@
+a // kestrivane:disable X

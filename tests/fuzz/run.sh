@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build/fuzz and runs each for a bounded time.
+# Usage: tests/fuzz/run.sh [seconds-per-target]   (default 60)
+set -euo pipefail
+seconds="${1:-60}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$root/build/fuzz"
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "clang++ not found: fuzz targets skipped"
+  exit 0
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DKESTRIVANE_FUZZ=ON -DKESTRIVANE_TESTS=OFF \
+  -DKESTRIVANE_SANITIZE=ON >/dev/null
+targets=$(sed -n 's/^add_kestrivane_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
+cmake --build "$build" -j2 --target $targets
+status=0
+for target in $targets; do
+  corpus="$root/tests/fuzz/corpus/${target#fuzz_}"
+  work="$build/corpus/${target}"
+  mkdir -p "$work"
+  seeds=()
+  [ -d "$corpus" ] && seeds+=("$corpus")
+  echo "== $target for ${seconds}s"
+  if ! "$build/$target" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
+      -artifact_prefix="$build/$target-" "$work" "${seeds[@]}"; then
+    status=1
+  fi
+done
+exit $status
