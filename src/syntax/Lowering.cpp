@@ -328,7 +328,7 @@ class Lowering {
 
  private:
   enum class Action : uint8_t { skip, token, descend };
-  enum FrameFlag : uint8_t { kFlatten = 1, kNameSet = 2 };
+  enum FrameFlag : uint8_t { kFlatten = 1, kNameSet = 2, kPrefixSplit = 4, kClosesPrefix = 8 };
 
   struct Frame {
     Sym sym;
@@ -342,6 +342,7 @@ class Lowering {
     uint32_t end;
     uint32_t cursor;      // string literals: start of the pending plain segment
     uint32_t contentEnd;  // string literals: end of the content
+    uint32_t prefix;      // PrefixOperatorExpr this operand completes (kClosesPrefix)
   };
 
   Lowering(SyntaxTree& tree, std::string_view parsedText, std::vector<DirectiveLine> directives)
@@ -418,6 +419,9 @@ class Lowering {
   std::vector<uint32_t> pendingFullEnd_;  // closed nodes waiting for their trailing trivia
   uint32_t lastEnd_ = 0;                  // end of the last token
   bool seenToken_ = false;
+  // `-a + b`: tree-sitter applies the prefix operator to the whole sequence; the lowered tree
+  // applies it to the first operand, as written. The open PrefixOperatorExpr waiting for it:
+  uint32_t prefixTarget_ = kNoNode;
 };
 
 uint32_t Lowering::scanTrailing(uint32_t from, uint32_t limit) const {
@@ -626,7 +630,18 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
   uint32_t attach = attachOf(parent);
   bool flattenParent = (parent.flags & kFlatten) && parent.pseudo == kNoNode;
 
-  Frame f{sym, 0, field, kNoNode, attach, kNoNode, kNoNode, start, end, 0, 0};
+  bool splitParent = parent.flags & kPrefixSplit;
+  if (splitParent && (sym == Sym::Binary || sym == Sym::Ternary)) attach = parent.cursor;
+  Frame f{sym, 0, field, kNoNode, attach, kNoNode, kNoNode, start, end, 0, 0, kNoNode};
+  if (flattenParent && !splitParent && prefixTarget_ != kNoNode && sym != Sym::Binary &&
+      sym != Sym::Ternary && sym != Sym::Token && sym != Sym::Equal && sym != Sym::CustomOperator &&
+      sym != Sym::AsOperator && sym != Sym::Question && sym != Sym::Colon) {
+    attach = prefixTarget_;
+    f.attach = attach;
+    f.flags |= kClosesPrefix;
+    f.prefix = prefixTarget_;
+    prefixTarget_ = kNoNode;
+  }
   Action action = Action::descend;
   auto emit = [&](NodeKind kind) {
     f.node = open(kind, attach);
@@ -639,7 +654,7 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
   };
 
   // Inside a flattened sequence, bare tokens are its operators.
-  if (flattenParent &&
+  if (flattenParent && !splitParent &&
       (sym == Sym::Token || sym == Sym::Equal || sym == Sym::CustomOperator ||
        sym == Sym::AsOperator || sym == Sym::Question || sym == Sym::Colon || sym == Sym::Bang) &&
       !(parent.sym == Sym::Ternary && (sym == Sym::Question || sym == Sym::Colon))) {
@@ -810,8 +825,23 @@ Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
       }
       case Sym::PrefixExpr: {
         TSNode first = ts_node_child(n, 0);
+        uint32_t count = ts_node_child_count(n);
+        TSNode target = count > 1 ? ts_node_child(n, count - 1) : TSNode{};
+        Sym targetSym = count > 1 ? symOf(target) : Sym::Token;
         if (!ts_node_is_null(first) && symOf(first) == Sym::Dot) {
           emit(NodeKind::MemberAccess);
+        } else if (targetSym == Sym::Binary || targetSym == Sym::Ternary) {
+          uint32_t list = attach;
+          if (!flattenParent) {
+            f.node = open(NodeKind::SequenceExpr, attach);
+            list = open(NodeKind::ExprList, f.node);
+          }
+          uint32_t prefix = open(NodeKind::PrefixOperatorExpr, list);
+          setAux(prefix, ts_node_start_byte(first), ts_node_end_byte(first));
+          f.flags |= kFlatten | kPrefixSplit;
+          f.attach = prefix;
+          f.cursor = list;
+          prefixTarget_ = prefix;
         } else {
           emit(NodeKind::PrefixOperatorExpr);
           if (!ts_node_is_null(first)) {
@@ -987,6 +1017,14 @@ void Lowering::exit() {
   if (f.sym == Sym::StringLit && f.node != kNoNode && f.cursor < f.contentEnd) {
     leaf(NodeKind::StringSegment, f.node, f.cursor, f.contentEnd);
   }
+  if (f.flags & kClosesPrefix) {
+    if (f.node != kNoNode) close(f.node);
+    close(f.prefix);
+    f.node = kNoNode;
+  } else if ((f.flags & kPrefixSplit) && prefixTarget_ == f.attach) {
+    close(prefixTarget_);  // no operand came (damaged input)
+    prefixTarget_ = kNoNode;
+  }
   if (f.node != kNoNode) close(f.node);
   frames_.pop_back();
   if (!frames_.empty()) afterChild(frames_.back(), f);
@@ -994,7 +1032,7 @@ void Lowering::exit() {
 
 void Lowering::lower(TSTree* tsTree) {
   TSNode root = ts_tree_root_node(tsTree);
-  frames_.push_back(Frame{Sym::Named, 0, 0, 0, 0, kNoNode, kNoNode, 0, 0, 0, 0});
+  frames_.push_back(Frame{Sym::Named, 0, 0, 0, 0, kNoNode, kNoNode, 0, 0, 0, 0, kNoNode});
   open(NodeKind::SourceFile, kNoNode);
   TSTreeCursor cursor = ts_tree_cursor_new(root);
   if (ts_tree_cursor_goto_first_child(&cursor)) {

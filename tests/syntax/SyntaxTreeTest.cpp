@@ -73,6 +73,12 @@ const ShapeCase kShapes[] = {
     {"x = true ? nil : 1.5",
      "SequenceExpr(ExprList(DeclRef:x AssignmentOperator:= BooleanLiteral:true "
      "TernaryOperator(NilLiteral:nil) FloatLiteral:1.5))"},
+    {"x = -a + b",
+     "SequenceExpr(ExprList(DeclRef:x AssignmentOperator:= PrefixOperatorExpr(DeclRef:a) "
+     "BinaryOperator:+ DeclRef:b))"},
+    {"-a * b - c",
+     "SequenceExpr(ExprList(PrefixOperatorExpr(DeclRef:a) BinaryOperator:* DeclRef:b "
+     "BinaryOperator:- DeclRef:c))"},
     {"x += 1 + 2 * 3",
      "SequenceExpr(ExprList(DeclRef:x BinaryOperator:+= IntegerLiteral:1 BinaryOperator:+ "
      "IntegerLiteral:2 BinaryOperator:* IntegerLiteral:3))"},
