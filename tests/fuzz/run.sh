@@ -13,9 +13,14 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILE
   -DCMAKE_CXX_COMPILER=clang++ -DKESTRIVANE_FUZZ=ON -DKESTRIVANE_TESTS=OFF \
   -DKESTRIVANE_SANITIZE=ON >/dev/null
 targets=$(sed -n 's/^add_kestrivane_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
-cmake --build "$build" -j2 --target $targets
 status=0
 for target in $targets; do
+  # A target that does not build is reported and the others still run.
+  if ! cmake --build "$build" -j2 --target "$target"; then
+    echo "== $target: build failed"
+    status=1
+    continue
+  fi
   corpus="$root/tests/fuzz/corpus/${target#fuzz_}"
   work="$build/corpus/${target}"
   mkdir -p "$work"
