@@ -129,8 +129,10 @@ TEST(ConfigLoaderTest, GeneratesStarterFile) {
   // The generated file reads back as the preset it names.
   TempDir dir;
   auto path = dir.write(".kestrivanerc.json", minimal).string();
-  EXPECT_EQ(loader.loadAndResolve(std::nullopt, dir.path().string(), std::nullopt),
-            RulePresets::configuration(RulePreset::minimal));
+  auto resolved = loader.loadAndResolve(std::nullopt, dir.path().string(), std::nullopt);
+  EXPECT_EQ(resolved.ruleConfigs, RulePresets::configuration(RulePreset::minimal).ruleConfigs);
+  EXPECT_EQ(resolved.excludePatterns,
+            (std::vector<std::string>{"**/Generated/**", "**/*Tests.swift"}));
 }
 
 TEST(ConfigErrorTest, Descriptions) {
