@@ -59,10 +59,15 @@ class JsonValue {
  private:
   struct ObjectBox {
     Object members;
-    bool operator==(const ObjectBox&) const = default;
+    // Defined below: comparing members needs the complete JsonValue.
+    bool operator==(const ObjectBox& other) const;
   };
   std::variant<std::monostate, bool, int64_t, double, std::string, Array, ObjectBox> value_;
 };
+
+inline bool JsonValue::ObjectBox::operator==(const ObjectBox& other) const {
+  return members == other.members;
+}
 
 // Thrown by `writeJson` for a value JSON cannot hold (a NaN or infinite number).
 class JsonWriteError : public std::runtime_error {
