@@ -11,7 +11,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DKESTRIVANE_FUZZ=ON -DKESTRIVANE_TESTS=OFF \
-  -DKESTRIVANE_SANITIZE=ON >/dev/null
+  -DKESTRIVANE_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 targets=$(sed -n 's/^add_kestrivane_fuzzer(\([A-Za-z0-9_]*\).*/\1/p' "$root/tests/fuzz/CMakeLists.txt")
 status=0
 for target in $targets; do
@@ -27,7 +27,7 @@ for target in $targets; do
   seeds=()
   [ -d "$corpus" ] && seeds+=("$corpus")
   echo "== $target for ${seconds}s"
-  if ! "$build/$target" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
+  if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
       -artifact_prefix="$build/$target-" "$work" "${seeds[@]}"; then
     status=1
   fi
