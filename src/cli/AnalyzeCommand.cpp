@@ -36,13 +36,16 @@ std::string upper(std::string_view text) {
   return result;
 }
 
-// --jobs below 1 would start no file task and report an empty, successful run.
+// --jobs must be an integer; below 1 it would start no file task and report an empty,
+// successful run.
 CLI::Validator atLeastOne() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         int64_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size()) return {};
+        if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+          return "must be an integer (got " + text + ")";
+        }
         if (value < 1) return "must be at least 1 (got " + text + ")";
         return {};
       },
@@ -206,10 +209,15 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   command->add_option("--fail-on", o.failOn, "Fail on severity level (blocker, major, minor, info)")
       ->default_str("blocker");
   auto* baseline =
-      command->add_option("--baseline", "Path to baseline findings.json for comparison");
-  auto* config = command->add_option("--config", "Path to configuration file (.kestrivanerc.json)");
-  auto* preset = command->add_option(
-      "--preset", "Use built-in preset (minimal, wcag-a, wcag-aa, wcag-aaa, strict)");
+      command->add_option("--baseline", "Path to baseline findings.json for comparison")
+          ->type_name("TEXT");
+  auto* config = command->add_option("--config", "Path to configuration file (.kestrivanerc.json)")
+                     ->type_name("TEXT");
+  auto* preset =
+      command
+          ->add_option("--preset",
+                       "Use built-in preset (minimal, wcag-a, wcag-aa, wcag-aaa, strict)")
+          ->type_name("TEXT");
   command->add_flag("--offline", o.offline, "Skip AI analysis (offline mode)");
   command->add_flag("--relative-paths", o.relativePaths,
                     "Output file paths relative to CWD instead of absolute");
@@ -220,12 +228,15 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
           ->check(atLeastOne());
   command->add_option("--exclude", o.exclude, "Exclude paths matching pattern (repeatable)")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   command->add_option("--include", o.include, "Include only paths matching pattern (repeatable)")
       ->expected(1)
+      ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   auto* cacheDir =
-      command->add_option("--cache-dir", "Cache directory (default: .kestrivane-cache)");
+      command->add_option("--cache-dir", "Cache directory (default: .kestrivane-cache)")
+          ->type_name("TEXT");
   command->add_flag("--no-cache", o.noCache, "Disable caching");
   command->add_flag("--clear-cache", o.clearCache, "Clear cache before analysis");
 
