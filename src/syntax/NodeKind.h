@@ -72,7 +72,7 @@ enum class NodeKind : uint8_t {
   ExtensionDecl,
   FunctionDecl,
   InitializerDecl,
-  OtherDecl,  // typealias, import, operator, associatedtype, deinit, subscript, enum case, ...
+  OtherDecl,  // actor, typealias, import, operator, associatedtype, deinit, subscript, enum case
   InheritanceClause,
   InheritedType,
   MemberBlock,

@@ -213,7 +213,9 @@ struct SyntaxNode::DescendantRange {
 // Node texts are slices of `source()`; the tree owns a copy of the text.
 class SyntaxTree {
  public:
-  // Parses any bytes; never fails. Parses that run past the time bound are marked severe.
+  // Parses any bytes; never fails. Parses that run past the time bound are marked severe
+  // (the tree is then the source file node alone). Directive lines and comments are
+  // blanked in the text tree-sitter sees; node texts always come from `source`.
   static std::unique_ptr<SyntaxTree> parse(std::string source);
   // The same with another time bound for tree-sitter (microseconds, 0 = none).
   static std::unique_ptr<SyntaxTree> parse(std::string source, uint64_t timeoutMicros);
@@ -233,7 +235,7 @@ class SyntaxTree {
   // More than 20 damage marks, or a parse that ran out of time.
   bool hasSevereSyntaxIssues() const { return timedOut_ || damageCount_ > 20; }
 
-  // Approximate heap bytes held by this tree (for benchmarks).
+  // Approximate heap bytes held by this tree, its copy of the source text included.
   size_t memoryUsage() const;
 
  private:
