@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
   }
   if (files.empty()) {
-    std::fprintf(stderr, "no .swift files under %s (run bench/generate_corpus.py)\n",
+    std::fprintf(stderr, "no .swift files under %s (run bench/corpus.py)\n",
                  dir.string().c_str());
     return 1;
   }

@@ -121,6 +121,9 @@ def main():
     ratio(f"kestrivane / ast-grep, {jobs} threads", f"kestrivane --no-cache, {jobs} jobs",
           f"ast-grep, {jobs} threads", 1.3)
     ratio("warm cache / sha256sum", "kestrivane, warm cache", "sha256sum", 3.0)
+    scaling = median["kestrivane --no-cache, 1 job"] / median[f"kestrivane --no-cache, {jobs} jobs"]
+    print(f"{'cold run speed-up, ' + jobs + ' jobs over 1 job':52} {scaling:6.2f}  (target >= 1.7 "
+          f"on 2 idle cores: {'met' if scaling >= 1.7 else 'MISSED'})")
     peak = memory[f"kestrivane --no-cache, {jobs} jobs"]
     print(f"{'peak memory, default jobs (MB)':52} {peak:6.1f}  (target < 150: "
           f"{'met' if peak < 150 else 'MISSED'})")
