@@ -280,6 +280,76 @@ std::vector<HostileCase> hostileCases() {
        {"Cache:"},
        "",
        ""},
+      {"CacheIndexNestedAMillionDeep",
+       [](const TempDir& dir) {
+         dir.write("cache/cache-index.json", repeated("[", 1000000) + repeated("]", 1000000));
+         return args({});
+       },
+       1,
+       {"Findings: 1\n"},
+       {"Cache:"},
+       "",
+       ""},
+      {"CacheIndexThatIsADirectory",
+       [](const TempDir& dir) {
+         fs::remove(dir.path() / "cache/cache-index.json");
+         dir.write("cache/cache-index.json/keep", "");
+         return args({});
+       },
+       1,
+       {},
+       {"Kestrivane Analysis Complete"},
+       "Error: ",
+       "",
+       true},
+      {"CacheDirectoryThatIsAFile",
+       [](const TempDir& dir) {
+         fs::remove_all(dir.path() / "cache");
+         dir.write("cache", "a file, not a directory");
+         return args({});
+       },
+       1,
+       {},
+       {"Kestrivane Analysis Complete"},
+       "Error: ",
+       "",
+       true},
+      {"FifoNamedLikeASourceFile",
+       [](const TempDir& dir) {
+         if (::mkfifo((dir.path() / "app/Pipe.swift").c_str(), 0644) != 0) {
+           ADD_FAILURE() << "mkfifo failed";
+         }
+         return args({"--format", "json,md"});
+       },
+       1,
+       {"Files analyzed: 2\n", "Parse errors: 1\n", "Findings: 1\n"},
+       {},
+       "",
+       "Pipe.swift`: Failed to read file: "},
+      {"BaselineNestedAMillionDeep",
+       [](const TempDir& dir) {
+         dir.write("base.json", "[" + repeated("{\"a\":[", 300000) + repeated("]}", 300000) + "]");
+         return args({"--baseline", "base.json"});
+       },
+       1,
+       {"Warning: Could not load baseline from ", "Continuing without baseline comparison...\n"},
+       {"Baseline Comparison"},
+       "",
+       ""},
+      {"ConfigurationWithDeeplyNestedOptions",
+       [](const TempDir& dir) {
+         dir.write(
+             "cfg.json",
+             R"({"rules": {"A11Y.SWIFTUI.MISSING_LABEL": {"enabled": true, "options": {"x": )" +
+                 repeated("[", 1000000) + repeated("]", 1000000) + "}}}}");
+         return args({"--config", "cfg.json"});
+       },
+       64,
+       {"Configuration error: Invalid JSON in "},
+       {"Discovered"},
+       "",
+       "",
+       true},
       {"GarbageBaseline",
        [](const TempDir& dir) {
          dir.write("base.json", "\x89PNG\r\n\x1a\n garbage");
@@ -543,7 +613,7 @@ TEST_P(HostileInputTest, FailsAsStatedAndDamagesNothing) {
   }
   // The cache index is the old one, or a complete new array of entries.
   const std::string index = readFile(indexFile);
-  if (fs::exists(indexFile) && index != indexBefore) {
+  if (fs::is_regular_file(indexFile) && index != indexBefore) {
     const auto json = nlohmann::json::parse(index, nullptr, false);
     ASSERT_TRUE(json.is_array()) << index.substr(0, 400);
     for (const auto& entry : json) {

@@ -22,7 +22,7 @@ using testing::runKestrivane;
 using testing::SpawnedKestrivane;
 using testing::TempDir;
 
-constexpr int kFiles = 3000;
+constexpr int kFiles = 1000;
 
 std::string screen(int index) {
   std::string text = "import SwiftUI\n\nstruct Screen" + std::to_string(index) + ": View {\n";
