@@ -319,12 +319,15 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   const std::string basePath = standardizedPath(path);
   const RunContext run{ruleTypes, config.ruleSettings, basePath, cache ? &*cache : nullptr};
   ResultCollector collector;
+  const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
+  if (stopRequested()) throw AnalysisInterrupted();
 
   if (config.maxConcurrency >= 1 && total > 0) {
     const int64_t inFlight = std::min(config.maxConcurrency, total);
     FilePool pool(static_cast<size_t>(std::min(inFlight, kMaxWorkerThreads)), files, run);
     int64_t next = 0;
     for (; next < inFlight; ++next) pool.start(static_cast<size_t>(next));
+    bool stopping = false;
     for (int64_t running = inFlight; running > 0; --running) {
       FileAnalysisResult result = pool.next();
       if (!result.error && !result.cacheHit && cache) {
@@ -335,16 +338,19 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
         result.findings = applyRuleSettings(std::move(result.findings), config.ruleSettings);
       }
       const auto [processed, findingsSoFar] = collector.record(std::move(result));
+      // Files already started finish; nothing new starts.
+      stopping = stopping || stopRequested();
       if (config.progressInterval > 0 && processed % config.progressInterval == 0 && onProgress) {
         onProgress(AnalysisProgress{processed, total, findingsSoFar, secondsSince(start)});
       }
-      if (next < total) {
+      if (next < total && !stopping) {
         pool.start(static_cast<size_t>(next++));
         ++running;
       }
     }
   }
 
+  if (stopRequested()) throw AnalysisInterrupted();
   if (cache) cache->save();
   AnalysisResult result = collector.finish();
   result.findings = normalized(std::move(result.findings));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,18 @@ struct AnalysisConfig {
   int64_t progressInterval = 0;                   // 0 or less: no progress reports
   CacheConfig cacheConfig;
   RuleSettings ruleSettings;  // empty: every rule with its own severity and default options
+  // Asked after every file; once it answers true no further file starts and the run ends
+  // with AnalysisInterrupted, before the cache is saved.
+  std::function<bool()> stopRequested;
 
   // min(8, active processor cores), read when asked.
   static int64_t defaultConcurrency();
+};
+
+// A run that stopped because AnalysisConfig::stopRequested asked it to.
+class AnalysisInterrupted : public std::runtime_error {
+ public:
+  AnalysisInterrupted() : std::runtime_error("Analysis interrupted") {}
 };
 
 using ProgressCallback = std::function<void(const AnalysisProgress&)>;

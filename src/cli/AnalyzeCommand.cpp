@@ -11,6 +11,7 @@
 #include "analyzer/RuleRegistry.h"
 #include "cli/AnalyzeConfigStep.h"
 #include "cli/AnalyzeOutputStep.h"
+#include "cli/Interrupt.h"
 #include "shared/KestrivaneShared.h"
 #include "shared/Unicode.h"
 
@@ -143,6 +144,7 @@ int determineExitCode(const AnalysisResult& result, const std::string& failOn) {
 }
 
 int runAnalyze(const AnalyzeOptions& options) {
+  installInterruptHandler();
   std::cout << "Kestrivane v" << KestrivaneShared::version << "\n";
   const std::string root = resolvePath(options.path);
 
@@ -179,6 +181,7 @@ int runAnalyze(const AnalyzeOptions& options) {
     };
   }
   config.cacheConfig = cacheConfigFor(options);
+  config.stopRequested = interruptRequested;
   config.ruleSettings = std::move(ruleSettings);
 
   AnalysisResult result = KestrivaneAnalyzer(registry).analyze(root, config, onProgress);

@@ -7,10 +7,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "analyzer/KestrivaneAnalyzer.h"
 #include "cli/AnalyzeCommand.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/CompareCommand.h"
 #include "cli/InitCommand.h"
+#include "cli/Interrupt.h"
 #include "cli/RulesCommand.h"
 #include "shared/KestrivaneShared.h"
 
@@ -63,6 +65,10 @@ int runKestrivane(int argc, char** argv) {
   if (run == nullptr) return 0;
   try {
     return (*run)();
+  } catch (const AnalysisInterrupted&) {
+    std::cout << std::flush;
+    std::cerr << "Interrupted\n";
+    return kInterruptedStatus;
   } catch (const std::exception& error) {
     std::cout << std::flush;
     std::cerr << "Error: " << error.what() << "\n";
