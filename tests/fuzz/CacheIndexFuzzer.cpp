@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,9 +16,17 @@ using namespace kestrivane;
 namespace {
 
 const std::filesystem::path& cacheDirectory() {
-  static const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() /
-      ("kestrivane-fuzz-cache-" + std::to_string(::getpid()));
+  static const std::filesystem::path directory = [] {
+    // Constructed before the handler is registered, so it outlives the handler.
+    static const std::filesystem::path removed =
+        std::filesystem::temp_directory_path() /
+        ("kestrivane-fuzz-cache-" + std::to_string(::getpid()));
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removed, ignored);
+    });
+    return removed;
+  }();
   return directory;
 }
 

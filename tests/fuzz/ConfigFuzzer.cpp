@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,11 @@ const std::string& configPath() {
     auto directory = std::filesystem::temp_directory_path() /
                      ("kestrivane-fuzz-config-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
+    static const std::filesystem::path removed = directory;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removed, ignored);
+    });
     return (directory / ".kestrivanerc.json").string();
   }();
   return path;
