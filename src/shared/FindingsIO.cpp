@@ -279,7 +279,12 @@ Timestamp parseTimestamp(std::string_view text) {
   int second = number(text, 17, 2);
   if (!date.ok() || hour > 23 || minute > 59 || second > 59) invalid();
   auto local = sys_days{date} + hours{hour} + minutes{minute} + seconds{second};
-  return time_point_cast<system_clock::duration>(local - minutes{offsetMinutes});
+  const auto utc = local - minutes{offsetMinutes};
+  // The clock counts nanoseconds: dates outside about 1678 to 2262 do not fit, and converting
+  // them would overflow.
+  constexpr auto limit = duration_cast<seconds>(system_clock::duration::max());
+  if (utc.time_since_epoch() > limit || utc.time_since_epoch() < -limit) invalid();
+  return time_point_cast<system_clock::duration>(utc);
 }
 
 JsonValue findingToJson(const Finding& finding, KeyStyle style) {
