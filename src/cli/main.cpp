@@ -1,3 +1,5 @@
 #include "cli/KestrivaneCommand.h"
 
-int main(int argc, char** argv) { return kestrivane::cli::runKestrivane(argc, argv); }
+int main(int argc, char** argv) {
+  return kestrivane::cli::runKestrivane(argc, argv);
+}
