@@ -62,7 +62,7 @@ def main():
     ast_grep = prepare(corpus)
 
     kestrivane = os.path.join(BUILD, "kestrivane")
-    floor = os.path.join(BUILD, "FloorBench")
+    floor = os.path.join(BUILD, "bench", "FloorBench")
     jobs = str(min(8, os.cpu_count() or 1))
     files = sorted(os.path.join(d, f) for d, _, names in os.walk(corpus)
                    for f in names if f.endswith(".swift"))
