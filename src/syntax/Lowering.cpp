@@ -1,5 +1,6 @@
 #include <tree_sitter/api.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -345,12 +346,44 @@ class Lowering {
     uint32_t prefix;      // PrefixOperatorExpr this operand completes (kClosesPrefix)
   };
 
+  // Working vectors kept per thread from one parse to the next, so that a parse allocates
+  // little more than its result. Oversized ones are dropped after use.
+  struct Scratch {
+    std::vector<NodeData> wide;
+    std::vector<Frame> frames;
+    std::vector<uint32_t> open;
+    std::vector<uint32_t> pendingFullEnd;
+  };
+  static constexpr size_t kScratchKeepBytes = size_t{16} << 20;
+
+  static Scratch& threadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+  }
+
   Lowering(SyntaxTree& tree, std::string_view parsedText, std::vector<DirectiveLine> directives)
       : tree_(tree),
         src_(tree.source_),
         parsed_(parsedText),
         table_(SymbolTable::get()),
-        directives_(std::move(directives)) {}
+        directives_(std::move(directives)),
+        scratch_(threadScratch()),
+        wide_(scratch_.wide),
+        frames_(scratch_.frames),
+        open_(scratch_.open),
+        pendingFullEnd_(scratch_.pendingFullEnd) {
+    wide_.clear();
+    frames_.clear();
+    open_.clear();
+    pendingFullEnd_.clear();
+  }
+  ~Lowering() {
+    size_t bytes = wide_.capacity() * sizeof(NodeData) + frames_.capacity() * sizeof(Frame) +
+                   (open_.capacity() + pendingFullEnd_.capacity()) * sizeof(uint32_t);
+    if (bytes > kScratchKeepBytes) scratch_ = Scratch();
+  }
+  Lowering(const Lowering&) = delete;
+  Lowering& operator=(const Lowering&) = delete;
 
   void lower(TSTree* tsTree);
   void finishRoot();
@@ -396,12 +429,12 @@ class Lowering {
     nodes()[node].auxLength = end - start;
   }
   bool inExpressionContext(uint32_t attach) const {
-    NodeKind k = tree_.nodes_[attach].kind;
+    NodeKind k = wide_[attach].kind;
     return isExpressionKind(k) || k == NodeKind::ExprList || k == NodeKind::Argument ||
            k == NodeKind::LabeledElement || k == NodeKind::Initializer ||
            k == NodeKind::TernaryOperator || k == NodeKind::Interpolation;
   }
-  std::vector<NodeData>& nodes() { return tree_.nodes_; }
+  std::vector<NodeData>& nodes() { return wide_; }
   // ERROR nodes carry a reserved symbol outside the language's table.
   Sym symOf(TSNode node) const {
     TSSymbol symbol = ts_node_symbol(node);
@@ -414,10 +447,12 @@ class Lowering {
   const SymbolTable& table_;
   std::vector<DirectiveLine> directives_;
   size_t nextDirective_ = 0;
-  std::vector<Frame> frames_;
-  std::vector<uint32_t> open_;            // open nodes, innermost last
-  std::vector<uint32_t> pendingFullEnd_;  // closed nodes waiting for their trailing trivia
-  uint32_t lastEnd_ = 0;                  // end of the last token
+  Scratch& scratch_;
+  std::vector<NodeData>& wide_;  // the nodes while they are built; packed into the tree at the end
+  std::vector<Frame>& frames_;
+  std::vector<uint32_t>& open_;            // open nodes, innermost last
+  std::vector<uint32_t>& pendingFullEnd_;  // closed nodes waiting for their trailing trivia
+  uint32_t lastEnd_ = 0;                   // end of the last token
   bool seenToken_ = false;
   // `-a + b`: tree-sitter applies the prefix operator to the whole sequence; the lowered tree
   // applies it to the first operand, as written. The open PrefixOperatorExpr waiting for it:
@@ -1088,16 +1123,20 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
   tree->source_ = std::move(source);
   std::string_view text = tree->source_;
 
+  size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) +
+                 static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+  tree->lineStarts_.reserve(lines);  // exact unless there are CR LF pairs
   tree->lineStarts_.push_back(0);
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
       tree->lineStarts_.push_back(static_cast<uint32_t>(i + 1));
     }
   }
+  if (tree->lineStarts_.size() != lines) tree->lineStarts_.shrink_to_fit();
 
   if (text.size() >= kNoNode - 1) {  // offsets are 32-bit
     tree->timedOut_ = true;
-    tree->nodes_.push_back(NodeData{NodeKind::SourceFile, 0, kNoNode, 1, 0, 0, 0, 0, 0, 0});
+    tree->pack({NodeData{NodeKind::SourceFile, 0, kNoNode, 1, 0, 0, 0, 0, 0, 0}});
     return tree;
   }
   ParserInput blanked = prepareParserInput(text);
@@ -1112,7 +1151,7 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
     ts_tree_delete(tsTree);
   }
   lowering.finishRoot();
-  tree->nodes_.shrink_to_fit();
+  tree->pack(lowering.wide_);
   return tree;
 }
 

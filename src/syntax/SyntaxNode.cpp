@@ -16,36 +16,40 @@ std::string_view trimWhitespace(std::string_view text) {
 
 }  // namespace
 
-const NodeData& SyntaxNode::data() const {
+NodeData SyntaxNode::data() const {
   return tree_->node(index_);
 }
 
 std::string_view SyntaxNode::text() const {
   if (!*this) return {};
-  const NodeData& d = data();
-  return tree_->source().substr(d.fullStart, d.fullEnd - d.fullStart);
+  uint32_t from = fullStart();
+  return tree_->source().substr(from, fullEnd() - from);
 }
 
 std::string_view SyntaxNode::trimmedText() const {
   if (!*this) return {};
-  const NodeData& d = data();
-  return tree_->source().substr(d.start, d.end - d.start);
+  uint32_t from = start();
+  return tree_->source().substr(from, end() - from);
 }
 
 SyntaxNode SyntaxNode::parent() const {
-  if (!*this || data().parent == kNoNode) return {};
-  return SyntaxNode(tree_, data().parent);
+  if (!*this) return {};
+  uint32_t up = tree_->parentOf(index_);
+  if (up == kNoNode) return {};
+  return SyntaxNode(tree_, up);
 }
 
 SyntaxNode SyntaxNode::firstChild() const {
-  if (!*this || index_ + 1 >= data().subtreeEnd) return {};
+  if (!*this || index_ + 1 >= tree_->subtreeEndOf(index_)) return {};
   return SyntaxNode(tree_, index_ + 1);
 }
 
 SyntaxNode SyntaxNode::nextSibling() const {
-  if (!*this || data().parent == kNoNode) return {};
-  uint32_t next = data().subtreeEnd;
-  if (next >= tree_->node(data().parent).subtreeEnd) return {};
+  if (!*this) return {};
+  uint32_t up = tree_->parentOf(index_);
+  if (up == kNoNode) return {};
+  uint32_t next = tree_->subtreeEndOf(index_);
+  if (next >= tree_->subtreeEndOf(up)) return {};
   return SyntaxNode(tree_, next);
 }
 
@@ -75,12 +79,12 @@ SyntaxNode::ChildRange SyntaxNode::children() const {
 
 SyntaxNode::DescendantRange SyntaxNode::descendants() const {
   if (!*this) return DescendantRange{tree_, 0, 0};
-  return DescendantRange{tree_, index_ + 1, data().subtreeEnd};
+  return DescendantRange{tree_, index_ + 1, tree_->subtreeEndOf(index_)};
 }
 
 bool SyntaxNode::isAncestorOf(SyntaxNode other) const {
   return *this && other && tree_ == other.tree_ && other.index_ > index_ &&
-         other.index_ < data().subtreeEnd;
+         other.index_ < tree_->subtreeEndOf(index_);
 }
 
 namespace {
@@ -111,8 +115,7 @@ SyntaxNode firstExpressionChild(SyntaxNode node) {
 }
 
 std::string_view auxText(const SyntaxNode& node) {
-  const NodeData& d = node.data();
-  return node.tree().source().substr(d.auxStart, d.auxLength);
+  return node.tree().auxText(node.index());
 }
 
 bool isCallLike(NodeKind kind) {

@@ -12,25 +12,94 @@ SourcePosition SyntaxTree::position(uint32_t offset) const {
                         static_cast<int64_t>(offset - lineStarts_[line - 1]) + 1};
 }
 
+uint32_t SyntaxTree::escaped(uint32_t index, Field which) const {
+  auto it = std::lower_bound(escapes_.begin(), escapes_.end(), index,
+                             [which](const Escape& e, uint32_t i) {
+                               return e.index < i || (e.index == i && e.field < which);
+                             });
+  // pack() records every escaped value, so the entry is there.
+  return it != escapes_.end() && it->index == index && it->field == which ? it->value : kEscape;
+}
+
+const SyntaxTree::AuxSpan* SyntaxTree::findAux(uint32_t index) const {
+  auto it = std::lower_bound(aux_.begin(), aux_.end(), index,
+                             [](const AuxSpan& a, uint32_t i) { return a.index < i; });
+  return it != aux_.end() && it->index == index ? &*it : nullptr;
+}
+
+uint32_t SyntaxTree::auxStartOf(uint32_t index) const {
+  const AuxSpan* span = findAux(index);
+  return span ? startOf(index) + field(index, kAuxOffset, span->offset) : 0;
+}
+
+uint32_t SyntaxTree::auxLengthOf(uint32_t index) const {
+  const AuxSpan* span = findAux(index);
+  return span ? field(index, kAuxLength, span->length) : 0;
+}
+
+std::string_view SyntaxTree::auxText(uint32_t index) const {
+  const AuxSpan* span = findAux(index);
+  if (!span) return std::string_view(source_).substr(0, 0);
+  return std::string_view(source_).substr(startOf(index) + field(index, kAuxOffset, span->offset),
+                                          field(index, kAuxLength, span->length));
+}
+
+void SyntaxTree::pack(const std::vector<NodeData>& wide) {
+  nodes_.clear();
+  nodes_.reserve(wide.size());
+  escapes_.clear();
+  aux_.clear();
+  auto narrow = [this](uint32_t index, Field which, uint32_t value) -> uint16_t {
+    if (value < kEscape) return static_cast<uint16_t>(value);
+    escapes_.push_back(Escape{index, which, value});
+    return kEscape;
+  };
+  for (uint32_t i = 0; i < wide.size(); ++i) {
+    const NodeData& d = wide[i];
+    PackedNode p;
+    p.start = d.start;
+    p.length = narrow(i, kLength, d.end - d.start);
+    p.leading = narrow(i, kLeading, d.start - d.fullStart);
+    p.trailing = narrow(i, kTrailing, d.fullEnd - d.end);
+    p.parentDelta = narrow(i, kParentDelta, i - d.parent);
+    p.subtreeSize = narrow(i, kSubtreeSize, d.subtreeEnd - i);
+    p.kind = d.kind;
+    p.flags = d.flags;
+    nodes_.push_back(p);
+    if (d.auxStart != 0 || d.auxLength != 0) {
+      aux_.push_back(AuxSpan{i, narrow(i, kAuxOffset, d.auxStart - d.start),
+                             narrow(i, kAuxLength, d.auxLength)});
+    }
+  }
+  escapes_.shrink_to_fit();
+  aux_.shrink_to_fit();
+}
+
+size_t SyntaxTree::memoryUsageWithoutText() const {
+  size_t bytes = sizeof(SyntaxTree) + nodes_.capacity() * sizeof(PackedNode) +
+                 escapes_.capacity() * sizeof(Escape) + aux_.capacity() * sizeof(AuxSpan) +
+                 lineStarts_.capacity() * sizeof(uint32_t);
+  return bytes;
+}
+
 size_t SyntaxTree::memoryUsage() const {
-  return sizeof(SyntaxTree) + source_.capacity() + nodes_.capacity() * sizeof(NodeData) +
-         lineStarts_.capacity() * sizeof(uint32_t);
+  return memoryUsageWithoutText() + source_.capacity();
 }
 
 void SyntaxVisitor::walk(SyntaxNode root) {
   if (!root) return;
   const SyntaxTree& tree = root.tree();
   std::vector<uint32_t> open;  // entered nodes whose after-visit is still due
-  uint32_t end = root.data().subtreeEnd;
+  uint32_t end = tree.subtreeEndOf(root.index());
   uint32_t i = root.index();
   while (i < end) {
-    while (!open.empty() && i >= tree.node(open.back()).subtreeEnd) {
+    while (!open.empty() && i >= tree.subtreeEndOf(open.back())) {
       visitPost(SyntaxNode(&tree, open.back()));
       open.pop_back();
     }
     SyntaxNode node(&tree, i);
     if (visit(node) == WalkAction::skipChildren) {
-      i = tree.node(i).subtreeEnd;
+      i = tree.subtreeEndOf(i);
       visitPost(node);
     } else {
       open.push_back(i);

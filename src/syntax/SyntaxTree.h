@@ -20,8 +20,9 @@ struct SourcePosition {
   bool operator==(const SourcePosition&) const = default;
 };
 
-// Storage of one node. Nodes live in pre-order in one vector, so the subtree of node i is
-// the index range [i, subtreeEnd) and every descendant search is a linear scan.
+// One node with every field spelled out: what `SyntaxTree::node` returns and what the
+// lowering builds before the tree packs it. Nodes live in pre-order, so the subtree of node i
+// is the index range [i, subtreeEnd) and every descendant search is a linear scan.
 struct NodeData {
   NodeKind kind;
   uint8_t flags;        // kind-specific bits (see NodeFlag)
@@ -34,6 +35,21 @@ struct NodeData {
   uint32_t auxStart;    // kind-specific text span (name, label, operator), see accessors
   uint32_t auxLength;
 };
+
+// How a tree stores one node: 16 bytes. Lengths and distances are 16-bit; a value of
+// kEscape or more is stored as kEscape and kept in the tree's escape table for that field.
+// Differences are taken modulo 2^32, so every NodeData value round-trips exactly.
+struct PackedNode {
+  uint32_t start;
+  uint16_t length;       // end - start
+  uint16_t leading;      // start - fullStart
+  uint16_t trailing;     // fullEnd - end
+  uint16_t parentDelta;  // index - parent (1 for the root, whose parent is kNoNode)
+  uint16_t subtreeSize;  // subtreeEnd - index
+  NodeKind kind;
+  uint8_t flags;
+};
+static_assert(sizeof(PackedNode) == 16);
 
 inline constexpr uint32_t kNoNode = 0xffffffffu;
 
@@ -56,16 +72,16 @@ class SyntaxNode {
 
   const SyntaxTree& tree() const { return *tree_; }
   uint32_t index() const { return index_; }
-  NodeKind kind() const { return data().kind; }
-  bool is(NodeKind kind) const { return *this && data().kind == kind; }
+  inline NodeKind kind() const;
+  bool is(NodeKind kind) const { return *this && this->kind() == kind; }
   // Expression kinds in the sense of the rule vocabulary (see isExpressionKind).
-  bool isExpression() const { return *this && isExpressionKind(data().kind); }
+  bool isExpression() const { return *this && isExpressionKind(kind()); }
 
   // Byte offsets into the file text.
-  uint32_t fullStart() const { return data().fullStart; }  // position (with leading trivia)
-  uint32_t start() const { return data().start; }          // position after leading trivia
-  uint32_t end() const { return data().end; }              // end before trailing trivia
-  uint32_t fullEnd() const { return data().fullEnd; }      // end with trailing trivia
+  inline uint32_t fullStart() const;  // position (with leading trivia)
+  inline uint32_t start() const;      // position after leading trivia
+  inline uint32_t end() const;        // end before trailing trivia
+  inline uint32_t fullEnd() const;    // end with trailing trivia
 
   std::string_view text() const;         // fullStart..fullEnd: trivia included
   std::string_view trimmedText() const;  // start..end
@@ -94,7 +110,7 @@ class SyntaxNode {
   std::vector<SyntaxNode> additionalTrailingClosures() const;  // AdditionalTrailingClosure
 
   // --- Argument (`label: expr` or `expr`), AdditionalTrailingClosure (`label: { }`)
-  bool hasLabel() const { return *this && (data().flags & kFlagHasLabel); }
+  bool hasLabel() const { return hasFlag(kFlagHasLabel); }
   std::string_view label() const;  // empty when there is none
   SyntaxNode expression() const;   // the argument's value / the closure; also TryExpr, AwaitExpr
 
@@ -110,8 +126,8 @@ class SyntaxNode {
   // Source text between the opening and closing delimiters, exactly as written.
   std::string_view contentText() const;
   std::vector<SyntaxNode> segments() const;  // StringSegment and Interpolation nodes
-  bool isMultilineString() const { return *this && (data().flags & kFlagMultilineString); }
-  bool isRawString() const { return *this && (data().flags & kFlagRawString); }
+  bool isMultilineString() const { return hasFlag(kFlagMultilineString); }
+  bool isRawString() const { return hasFlag(kFlagRawString); }
 
   // --- PrefixOperatorExpr / PostfixOperatorExpr / BinaryOperator / AssignmentOperator /
   //     CastOperator (`as`, `as?`, `as!`, `is`): the operator as written
@@ -122,7 +138,7 @@ class SyntaxNode {
   std::vector<SyntaxNode> elements() const;
 
   // --- VariableDecl
-  bool isLet() const { return *this && (data().flags & kFlagIsLet); }
+  bool isLet() const { return hasFlag(kFlagIsLet); }
   std::vector<SyntaxNode> bindings() const;  // PatternBinding nodes
 
   // --- PatternBinding
@@ -153,9 +169,12 @@ class SyntaxNode {
   // --- ClosureExpr: the statements of its body (closure signature excluded)
   std::vector<SyntaxNode> statements() const;
 
-  const NodeData& data() const;
+  // All fields at once, unpacked.
+  NodeData data() const;
 
  private:
+  inline bool hasFlag(NodeFlag flag) const;
+
   const SyntaxTree* tree_ = nullptr;
   uint32_t index_ = kNoNode;
 };
@@ -224,7 +243,34 @@ class SyntaxTree {
   std::string_view source() const { return source_; }
   SyntaxNode root() const { return SyntaxNode(this, 0); }
   size_t nodeCount() const { return nodes_.size(); }
-  const NodeData& node(uint32_t index) const { return nodes_[index]; }
+  // One node unpacked. The single-field accessors below are cheaper when one field will do.
+  NodeData node(uint32_t index) const {
+    return NodeData{kindOf(index),      flagsOf(index),    parentOf(index), subtreeEndOf(index),
+                    fullStartOf(index), startOf(index),    endOf(index),    fullEndOf(index),
+                    auxStartOf(index),  auxLengthOf(index)};
+  }
+  NodeKind kindOf(uint32_t index) const { return nodes_[index].kind; }
+  uint8_t flagsOf(uint32_t index) const { return nodes_[index].flags; }
+  uint32_t parentOf(uint32_t index) const {
+    return index - field(index, kParentDelta, nodes_[index].parentDelta);
+  }
+  uint32_t subtreeEndOf(uint32_t index) const {
+    return index + field(index, kSubtreeSize, nodes_[index].subtreeSize);
+  }
+  uint32_t startOf(uint32_t index) const { return nodes_[index].start; }
+  uint32_t fullStartOf(uint32_t index) const {
+    return nodes_[index].start - field(index, kLeading, nodes_[index].leading);
+  }
+  uint32_t endOf(uint32_t index) const {
+    return nodes_[index].start + field(index, kLength, nodes_[index].length);
+  }
+  uint32_t fullEndOf(uint32_t index) const {
+    return endOf(index) + field(index, kTrailing, nodes_[index].trailing);
+  }
+  // The kind-specific span (name, label, operator, string content); 0, 0 when unset.
+  uint32_t auxStartOf(uint32_t index) const;
+  uint32_t auxLengthOf(uint32_t index) const;
+  std::string_view auxText(uint32_t index) const;
 
   // Location converter: byte offset -> 1-based line and UTF-8 byte column.
   // LF, CR and CR LF each count as one line break.
@@ -235,19 +281,74 @@ class SyntaxTree {
   // More than 20 damage marks, or a parse that ran out of time.
   bool hasSevereSyntaxIssues() const { return timedOut_ || damageCount_ > 20; }
 
-  // Approximate heap bytes held by this tree, its copy of the source text included.
+  // Bytes held by this tree: the object itself, the packed nodes, the escape and span
+  // tables and the line table, plus the buffer of its copy of the source text.
   size_t memoryUsage() const;
+  // The same without the text buffer: what the tree adds on top of the file it was given.
+  size_t memoryUsageWithoutText() const;
 
  private:
   friend class Lowering;
   SyntaxTree() = default;
 
+  static constexpr uint16_t kEscape = 0xffff;
+  enum Field : uint8_t {
+    kLength,
+    kLeading,
+    kTrailing,
+    kParentDelta,
+    kSubtreeSize,
+    kAuxOffset,
+    kAuxLength
+  };
+  struct Escape {
+    uint32_t index;
+    Field field;
+    uint32_t value;
+  };
+  // Escaped like the node fields: offset = auxStart - start of the node.
+  struct AuxSpan {
+    uint32_t index;
+    uint16_t offset;
+    uint16_t length;
+  };
+
+  uint32_t field(uint32_t index, Field which, uint16_t stored) const {
+    return stored != kEscape ? stored : escaped(index, which);
+  }
+  [[gnu::pure]] uint32_t escaped(uint32_t index, Field which) const;
+  const AuxSpan* findAux(uint32_t index) const;
+  // Replaces the nodes with the packed form of `wide` (one linear pass).
+  void pack(const std::vector<NodeData>& wide);
+
   std::string source_;
-  std::vector<NodeData> nodes_;
+  std::vector<PackedNode> nodes_;
+  // Values that do not fit their 16-bit field, sorted by node index, then field.
+  std::vector<Escape> escapes_;
+  std::vector<AuxSpan> aux_;          // nodes with a kind-specific span, sorted by index
   std::vector<uint32_t> lineStarts_;  // offset of the first byte of every line
   int damageCount_ = 0;
   bool timedOut_ = false;
 };
+
+inline NodeKind SyntaxNode::kind() const {
+  return tree_->kindOf(index_);
+}
+inline uint32_t SyntaxNode::fullStart() const {
+  return tree_->fullStartOf(index_);
+}
+inline uint32_t SyntaxNode::start() const {
+  return tree_->startOf(index_);
+}
+inline uint32_t SyntaxNode::end() const {
+  return tree_->endOf(index_);
+}
+inline uint32_t SyntaxNode::fullEnd() const {
+  return tree_->fullEndOf(index_);
+}
+inline bool SyntaxNode::hasFlag(NodeFlag flag) const {
+  return *this && (tree_->flagsOf(index_) & flag);
+}
 
 // A depth-first walk in source order that never visits parser-inserted (missing) nodes,
 // because the lowered tree holds none. Explicit stack: depth is not limited by recursion.
