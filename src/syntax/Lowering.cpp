@@ -387,7 +387,12 @@ class Lowering {
 
   void lower(TSTree* tsTree);
   void finishRoot();
-  Action enter(TSNode node, TSFieldId field);
+  Action enter(const TSTreeCursor& cursor);
+  // Whether enter(), beforeChild() or afterChild() look at the field of a `sym` child of `parent`.
+  static bool needsField(Sym parent, Sym sym) {
+    return sym == Sym::SimpleIdentifier || sym == Sym::Type || parent == Sym::CallSuffix ||
+           parent == Sym::TupleExpr || parent == Sym::ArrayLit || parent == Sym::PropertyDecl;
+  }
   void exit();
   void beforeChild(Frame& parent, Sym sym, TSFieldId field, uint32_t start, uint32_t end);
   void afterChild(Frame& parent, const Frame& child);
@@ -650,13 +655,17 @@ void Lowering::afterChild(Frame& p, const Frame& c) {
   }
 }
 
-Lowering::Action Lowering::enter(TSNode n, TSFieldId field) {
+Lowering::Action Lowering::enter(const TSTreeCursor& cursor) {
+  TSNode n = ts_tree_cursor_current_node(&cursor);
   if (ts_node_is_missing(n)) {
     damage();
     return Action::skip;
   }
   Sym sym = symOf(n);
   if (sym == Sym::Comment) return Action::skip;
+  // The field lookup walks tree-sitter's field map: do it only where a field is read.
+  TSFieldId field =
+      needsField(frames_.back().sym, sym) ? ts_tree_cursor_current_field_id(&cursor) : 0;
   uint32_t start = ts_node_start_byte(n);
   uint32_t end = ts_node_end_byte(n);
   Frame& p = frames_.back();
@@ -1073,14 +1082,13 @@ void Lowering::lower(TSTree* tsTree) {
   if (ts_tree_cursor_goto_first_child(&cursor)) {
     size_t depth = 1;
     for (;;) {
-      TSNode node = ts_tree_cursor_current_node(&cursor);
-      Action action = enter(node, ts_tree_cursor_current_field_id(&cursor));
+      Action action = enter(cursor);
       if (action == Action::descend && ts_tree_cursor_goto_first_child(&cursor)) {
         ++depth;
         continue;
       }
       if (action != Action::skip) {
-        token(ts_node_start_byte(node), ts_node_end_byte(node));
+        token(frames_.back().start, frames_.back().end);  // the frame enter() pushed
         exit();
       }
       bool done = false;
@@ -1123,16 +1131,23 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
   tree->source_ = std::move(source);
   std::string_view text = tree->source_;
 
-  size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) +
-                 static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
-  tree->lineStarts_.reserve(lines);  // exact unless there are CR LF pairs
-  tree->lineStarts_.push_back(0);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      tree->lineStarts_.push_back(static_cast<uint32_t>(i + 1));
+  auto returns = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+  size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + returns;
+  std::vector<uint32_t>& starts = tree->lineStarts_;
+  starts.reserve(lines);  // exact unless there are CR LF pairs
+  starts.push_back(0);
+  if (returns == 0) {
+    for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+      starts.push_back(static_cast<uint32_t>(i + 1));
     }
+  } else {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+        starts.push_back(static_cast<uint32_t>(i + 1));
+      }
+    }
+    starts.shrink_to_fit();
   }
-  if (tree->lineStarts_.size() != lines) tree->lineStarts_.shrink_to_fit();
 
   if (text.size() >= kNoNode - 1) {  // offsets are 32-bit
     tree->timedOut_ = true;

@@ -27,26 +27,25 @@ const SyntaxTree::AuxSpan* SyntaxTree::findAux(uint32_t index) const {
   return it != aux_.end() && it->index == index ? &*it : nullptr;
 }
 
-uint32_t SyntaxTree::auxStartOf(uint32_t index) const {
+uint32_t SyntaxTree::auxStartSlow(uint32_t index) const {
   const AuxSpan* span = findAux(index);
   return span ? startOf(index) + field(index, kAuxOffset, span->offset) : 0;
 }
 
-uint32_t SyntaxTree::auxLengthOf(uint32_t index) const {
+uint32_t SyntaxTree::auxLengthSlow(uint32_t index) const {
   const AuxSpan* span = findAux(index);
   return span ? field(index, kAuxLength, span->length) : 0;
 }
 
 std::string_view SyntaxTree::auxText(uint32_t index) const {
-  const AuxSpan* span = findAux(index);
+  const AuxSpan* span = (nodes_[index].flags & kHasAux) ? findAux(index) : nullptr;
   if (!span) return std::string_view(source_).substr(0, 0);
   return std::string_view(source_).substr(startOf(index) + field(index, kAuxOffset, span->offset),
                                           field(index, kAuxLength, span->length));
 }
 
 void SyntaxTree::pack(const std::vector<NodeData>& wide) {
-  nodes_.clear();
-  nodes_.reserve(wide.size());
+  nodes_.assign(wide.size(), PackedNode{});
   escapes_.clear();
   aux_.clear();
   auto narrow = [this](uint32_t index, Field which, uint32_t value) -> uint16_t {
@@ -56,7 +55,7 @@ void SyntaxTree::pack(const std::vector<NodeData>& wide) {
   };
   for (uint32_t i = 0; i < wide.size(); ++i) {
     const NodeData& d = wide[i];
-    PackedNode p;
+    PackedNode& p = nodes_[i];
     p.start = d.start;
     p.length = narrow(i, kLength, d.end - d.start);
     p.leading = narrow(i, kLeading, d.start - d.fullStart);
@@ -65,8 +64,8 @@ void SyntaxTree::pack(const std::vector<NodeData>& wide) {
     p.subtreeSize = narrow(i, kSubtreeSize, d.subtreeEnd - i);
     p.kind = d.kind;
     p.flags = d.flags;
-    nodes_.push_back(p);
     if (d.auxStart != 0 || d.auxLength != 0) {
+      p.flags |= kHasAux;
       aux_.push_back(AuxSpan{i, narrow(i, kAuxOffset, d.auxStart - d.start),
                              narrow(i, kAuxLength, d.auxLength)});
     }

@@ -243,14 +243,17 @@ class SyntaxTree {
   std::string_view source() const { return source_; }
   SyntaxNode root() const { return SyntaxNode(this, 0); }
   size_t nodeCount() const { return nodes_.size(); }
-  // One node unpacked. The single-field accessors below are cheaper when one field will do.
-  NodeData node(uint32_t index) const {
+  // One node unpacked. Always inlined, so that `node(i).kind` costs no more than kindOf(i);
+  // the single-field accessors below say the same more directly.
+  [[gnu::always_inline]] NodeData node(uint32_t index) const {
     return NodeData{kindOf(index),      flagsOf(index),    parentOf(index), subtreeEndOf(index),
                     fullStartOf(index), startOf(index),    endOf(index),    fullEndOf(index),
                     auxStartOf(index),  auxLengthOf(index)};
   }
   NodeKind kindOf(uint32_t index) const { return nodes_[index].kind; }
-  uint8_t flagsOf(uint32_t index) const { return nodes_[index].flags; }
+  uint8_t flagsOf(uint32_t index) const {
+    return static_cast<uint8_t>(nodes_[index].flags & ~kHasAux);
+  }
   uint32_t parentOf(uint32_t index) const {
     return index - field(index, kParentDelta, nodes_[index].parentDelta);
   }
@@ -268,8 +271,12 @@ class SyntaxTree {
     return endOf(index) + field(index, kTrailing, nodes_[index].trailing);
   }
   // The kind-specific span (name, label, operator, string content); 0, 0 when unset.
-  uint32_t auxStartOf(uint32_t index) const;
-  uint32_t auxLengthOf(uint32_t index) const;
+  uint32_t auxStartOf(uint32_t index) const {
+    return (nodes_[index].flags & kHasAux) ? auxStartSlow(index) : 0;
+  }
+  uint32_t auxLengthOf(uint32_t index) const {
+    return (nodes_[index].flags & kHasAux) ? auxLengthSlow(index) : 0;
+  }
   std::string_view auxText(uint32_t index) const;
 
   // Location converter: byte offset -> 1-based line and UTF-8 byte column.
@@ -292,6 +299,8 @@ class SyntaxTree {
   SyntaxTree() = default;
 
   static constexpr uint16_t kEscape = 0xffff;
+  // Set in the stored flags of nodes with an entry in aux_ (NodeFlag values stay below it).
+  static constexpr uint8_t kHasAux = 0x80;
   enum Field : uint8_t {
     kLength,
     kLeading,
@@ -318,6 +327,8 @@ class SyntaxTree {
   }
   [[gnu::pure]] uint32_t escaped(uint32_t index, Field which) const;
   const AuxSpan* findAux(uint32_t index) const;
+  [[gnu::pure]] uint32_t auxStartSlow(uint32_t index) const;
+  [[gnu::pure]] uint32_t auxLengthSlow(uint32_t index) const;
   // Replaces the nodes with the packed form of `wide` (one linear pass).
   void pack(const std::vector<NodeData>& wide);
 
