@@ -354,7 +354,7 @@ class Lowering {
     std::vector<uint32_t> open;
     std::vector<uint32_t> pendingFullEnd;
   };
-  static constexpr size_t kScratchKeepBytes = size_t{16} << 20;
+  static constexpr size_t kScratchKeepBytes = size_t{4} << 20;
 
   static Scratch& threadScratch() {
     thread_local Scratch scratch;
@@ -1055,9 +1055,8 @@ Lowering::Action Lowering::enter(const TSTreeCursor& cursor) {
 }
 
 void Lowering::exit() {
-  Frame f = frames_.back();
   closeAllPseudo(frames_.back());
-  f = frames_.back();
+  Frame f = frames_.back();
   if (f.sym == Sym::StringLit && f.node != kNoNode && f.cursor < f.contentEnd) {
     leaf(NodeKind::StringSegment, f.node, f.cursor, f.contentEnd);
   }

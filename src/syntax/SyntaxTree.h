@@ -37,8 +37,9 @@ struct NodeData {
 };
 
 // How a tree stores one node: 16 bytes. Lengths and distances are 16-bit; a value of
-// kEscape or more is stored as kEscape and kept in the tree's escape table for that field.
-// Differences are taken modulo 2^32, so every NodeData value round-trips exactly.
+// 0xffff or more is stored as 0xffff and kept whole in the tree's escape table. Differences
+// are taken modulo 2^32, so every NodeData value round-trips exactly. The kind-specific span
+// lives in a side table of the tree, since most nodes have none.
 struct PackedNode {
   uint32_t start;
   uint16_t length;       // end - start
@@ -47,7 +48,7 @@ struct PackedNode {
   uint16_t parentDelta;  // index - parent (1 for the root, whose parent is kNoNode)
   uint16_t subtreeSize;  // subtreeEnd - index
   NodeKind kind;
-  uint8_t flags;
+  uint8_t flags;  // NodeFlag bits, plus a private bit marking nodes with a span
 };
 static_assert(sizeof(PackedNode) == 16);
 
@@ -277,7 +278,7 @@ class SyntaxTree {
   uint32_t auxLengthOf(uint32_t index) const {
     return (nodes_[index].flags & kHasAux) ? auxLengthSlow(index) : 0;
   }
-  std::string_view auxText(uint32_t index) const;
+  std::string_view auxText(uint32_t index) const;  // that span as text
 
   // Location converter: byte offset -> 1-based line and UTF-8 byte column.
   // LF, CR and CR LF each count as one line break.
