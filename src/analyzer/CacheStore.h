@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analyzer/FileIO.h"
 #include "analyzer/Rule.h"
 #include "shared/Finding.h"
 
@@ -30,6 +32,10 @@ struct CacheEntry {
   std::string rulesHash;
   std::string toolVersion;
   std::vector<Finding> findings;
+  // Entries read from the index keep their findings as the JSON text they were stored as (a
+  // slice of the mapped index) until a lookup needs them: most are never needed, or needed by
+  // one file task, which decodes them in parallel with the others.
+  std::optional<std::string_view> findingsJson;
 };
 
 // Per-file findings keyed by relative path, valid for the same content, rule set and tool
@@ -67,12 +73,14 @@ class CacheStore {
 
  private:
   void load();
+  static std::optional<std::vector<Finding>> decodeFindings(std::string_view json);
 
   mutable std::mutex mutex_;
   std::filesystem::path cacheDir_;
   std::string rulesHash_;
   std::string toolVersion_;
   std::map<std::string, CacheEntry> entries_;
+  std::unique_ptr<MappedFile> index_;  // the index as loaded; entries point into it
   std::filesystem::path indexFile_;
   bool isDirty_ = false;
 };

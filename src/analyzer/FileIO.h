@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,9 +19,35 @@ class FileError : public std::runtime_error {
 // Reads the whole file. Throws FileError.
 std::string readWholeFile(const std::filesystem::path& path);
 
+// A whole file mapped read-only, for large files that are read once: no copy and no zero-filled
+// buffer. Our own writers replace files by renaming, never by truncating in place, so the
+// mapped content stays valid. Throws FileError.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::filesystem::path& path);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  std::string_view text() const { return {data_, size_}; }
+
+ private:
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // Creates missing parent directories, then writes `bytes` in one piece, replacing any existing
 // file in place. Throws FileError.
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Receives a document piece by piece; `ContentProducer` hands all pieces of one document to it.
+using ByteSink = std::function<void(std::string_view)>;
+using ContentProducer = std::function<void(const ByteSink&)>;
+
+// The same for a document produced in pieces, so it is never held whole. The file is opened
+// at the first piece: a producer that throws before handing over anything leaves any existing
+// file untouched.
+void writeWholeFile(const std::filesystem::path& path, const ContentProducer& produce);
 
 // Creates missing parent directories, then writes `bytes` to a temporary file in the same
 // directory and renames it over `path`, so a failed write leaves any previous file intact.

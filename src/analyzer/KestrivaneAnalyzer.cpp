@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -54,16 +55,21 @@ class ResultCollector {
     if (result.error) {
       parseErrors_.push_back({std::move(result.filePath), std::move(*result.error)});
     } else {
-      allFindings_.insert(allFindings_.end(), std::make_move_iterator(result.findings.begin()),
-                          std::make_move_iterator(result.findings.end()));
+      findingCount_ += result.findings.size();
+      findingsPerFile_.push_back(std::move(result.findings));
     }
-    return {filesProcessed_, static_cast<int64_t>(allFindings_.size())};
+    return {filesProcessed_, static_cast<int64_t>(findingCount_)};
   }
 
   AnalysisResult finish() {
     std::lock_guard lock(mutex_);
     AnalysisResult result;
-    result.findings = std::move(allFindings_);
+    // Gathered per file and joined once: each finding is moved once, not at every growth.
+    result.findings.reserve(findingCount_);
+    for (auto& findings : findingsPerFile_) {
+      std::move(findings.begin(), findings.end(), std::back_inserter(result.findings));
+      findings = {};
+    }
     result.filesAnalyzed = filesProcessed_;
     result.parseErrors = std::move(parseErrors_);
     result.cacheHits = cacheHits_;
@@ -72,7 +78,8 @@ class ResultCollector {
 
  private:
   std::mutex mutex_;
-  std::vector<Finding> allFindings_;
+  std::vector<std::vector<Finding>> findingsPerFile_;
+  size_t findingCount_ = 0;
   std::vector<ParseError> parseErrors_;
   int64_t filesProcessed_ = 0;
   int64_t cacheHits_ = 0;
@@ -128,7 +135,7 @@ std::vector<Finding> withFile(std::vector<Finding> findings, const std::string& 
     if (finding.location().file == filePath) continue;
     Location location = finding.location();
     location.file = filePath;
-    finding = finding.withLocation(std::move(location));
+    finding = std::move(finding).withLocation(std::move(location));
   }
   return findings;
 }

@@ -35,7 +35,7 @@ std::vector<Finding> PathNormalizer::normalize(std::vector<Finding> findings) co
     if (relative == finding.location().file) continue;
     Location location = finding.location();
     location.file = std::move(relative);
-    finding = finding.withLocation(std::move(location));
+    finding = std::move(finding).withLocation(std::move(location));
   }
   return findings;
 }

@@ -54,8 +54,7 @@ std::string_view diagnosticLevel(Severity severity) {
 }  // namespace
 
 void writeJSON(const std::vector<Finding>& findings, const std::filesystem::path& path) {
-  std::string document = FindingsIO::encode(findings);
-  writeWholeFile(path, document);
+  writeWholeFile(path, [&findings](const ByteSink& sink) { FindingsIO::encodeTo(findings, sink); });
 }
 
 std::string generateMarkdown(const AnalysisResult& result) {

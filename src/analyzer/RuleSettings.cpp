@@ -61,7 +61,7 @@ std::vector<Finding> applyRuleSettings(std::vector<Finding> findings,
     } else if (!it->second.enabled) {
       continue;
     } else if (it->second.severity && *it->second.severity != finding.severity()) {
-      kept.push_back(finding.withSeverity(*it->second.severity));
+      kept.push_back(std::move(finding).withSeverity(*it->second.severity));
     } else {
       kept.push_back(std::move(finding));
     }

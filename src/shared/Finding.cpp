@@ -1,6 +1,7 @@
 #include "shared/Finding.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "shared/Fingerprint.h"
@@ -56,14 +57,24 @@ Finding Finding::restore(std::string id, std::string title, std::string descript
   return finding;
 }
 
-Finding Finding::withLocation(Location location) const {
-  return Finding(id_, title_, description_, severity_, confidence_, category_, platform_,
-                 framework_, std::move(location), evidence_, fix_, fingerprint_, createdAt_);
+Finding Finding::withLocation(Location location) const& {
+  return Finding(*this).withLocation(std::move(location));
 }
 
-Finding Finding::withSeverity(Severity severity) const {
-  return Finding(id_, title_, description_, severity, confidence_, category_, platform_, framework_,
-                 location_, evidence_, fix_, fingerprint_, createdAt_);
+Finding Finding::withLocation(Location location) && {
+  return Finding(std::move(id_), std::move(title_), std::move(description_), severity_, confidence_,
+                 category_, platform_, framework_, std::move(location), std::move(evidence_),
+                 std::move(fix_), std::move(fingerprint_), createdAt_);
+}
+
+Finding Finding::withSeverity(Severity severity) const& {
+  return Finding(*this).withSeverity(severity);
+}
+
+Finding Finding::withSeverity(Severity severity) && {
+  return Finding(std::move(id_), std::move(title_), std::move(description_), severity, confidence_,
+                 category_, platform_, framework_, std::move(location_), std::move(evidence_),
+                 std::move(fix_), std::move(fingerprint_), createdAt_);
 }
 
 bool findingLess(const Finding& a, const Finding& b) {
@@ -76,8 +87,17 @@ bool findingLess(const Finding& a, const Finding& b) {
 }
 
 std::vector<Finding> normalized(std::vector<Finding> findings) {
-  std::stable_sort(findings.begin(), findings.end(), findingLess);
-  return findings;
+  // Sorting positions and then moving each finding once is much cheaper than letting the sort
+  // move whole findings around.
+  std::vector<size_t> order(findings.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&findings](size_t a, size_t b) {
+    return findingLess(findings[a], findings[b]);
+  });
+  std::vector<Finding> sorted;
+  sorted.reserve(findings.size());
+  for (size_t index : order) sorted.push_back(std::move(findings[index]));
+  return sorted;
 }
 
 }  // namespace kestrivane

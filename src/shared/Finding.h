@@ -84,8 +84,11 @@ class Finding {
   Timestamp createdAt() const { return createdAt_; }
 
   // Copies rebuilt through the full constructor (fingerprint and createdAt kept).
-  Finding withLocation(Location location) const;
-  Finding withSeverity(Severity severity) const;
+  // The && forms move this finding's texts into the copy instead of copying them.
+  Finding withLocation(Location location) const&;
+  Finding withLocation(Location location) &&;
+  Finding withSeverity(Severity severity) const&;
+  Finding withSeverity(Severity severity) &&;
 
   bool operator==(const Finding&) const = default;
 

@@ -1,19 +1,19 @@
 #include "shared/FindingsIO.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <utility>
 
+#include "shared/JsonDocument.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane {
 namespace {
-
-using nlohmann::json;
 
 [[noreturn]] void fail(const std::string& message) {
   throw FindingsIOError(FindingsIOError::Kind::decodingFailed, message);
@@ -52,49 +52,49 @@ std::string fromSnakeCase(std::string_view key) {
   return result;
 }
 
-// Looks up the members of one JSON object by field name, with errors that say where.
+// Looks up the members of one JSON object by field name, with errors that say where. The
+// place in the document is only spelled out when an error needs it.
 class ObjectReader {
  public:
-  ObjectReader(const json& value, KeyStyle style, std::string path)
-      : style_(style), path_(std::move(path)) {
-    if (!value.is_object()) fail("Expected an object at " + where());
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      std::string field = style == KeyStyle::snakeCase ? fromSnakeCase(it.key()) : it.key();
-      bool known = false;
-      for (const auto& entry : members_) known = known || entry.first == field;
-      if (!known) members_.emplace_back(std::move(field), &it.value());
-    }
+  using Value = JsonDocument::Value;
+
+  // `parent` and `key` name the place of this object for error messages: the parent object
+  // and the key in it, or (for array elements) the array's path and the element index.
+  ObjectReader(Value value, KeyStyle style, const ObjectReader* parent, std::string_view key,
+               int64_t index = -1)
+      : style_(style), parent_(parent), key_(key), index_(index) {
+    if (!value.isObject()) fail("Expected an object at " + where());
+    value.forEachMember([&](std::string_view rawKey, Value member) { add(rawKey, member); });
   }
 
-  const json* find(std::string_view field) const {
-    for (const auto& [name, value] : members_) {
-      if (name == field) return value;
+  std::optional<Value> find(std::string_view field) const {
+    for (const auto& member : members_) {
+      if (member.field == field) return member.value;
     }
-    return nullptr;
+    return std::nullopt;
   }
 
-  const json& require(std::string_view field) const {
-    const json* value = find(field);
-    if (value == nullptr) fail("Missing key '" + keyName(field, style_) + "' at " + where());
+  Value require(std::string_view field) const {
+    std::optional<Value> value = find(field);
+    if (!value) fail("Missing key '" + keyName(field, style_) + "' at " + where());
     return *value;
   }
 
   std::string string(std::string_view field) const {
-    const json& value = require(field);
-    if (!value.is_string()) wrongType(field, "a string");
-    return value.get<std::string>();
+    Value value = require(field);
+    if (!value.isString()) wrongType(field, "a string");
+    return std::string(value.asString());
   }
 
   int64_t integer(std::string_view field) const {
-    const json& value = require(field);
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<int64_t>();
-    if (value.is_number_unsigned()) {
-      auto number = value.get<uint64_t>();
-      if (number <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-        return static_cast<int64_t>(number);
+    Value value = require(field);
+    if (value.type() == JsonDocument::Type::integer) return value.asInt();
+    if (value.isUnsigned()) {
+      if (value.asUnsigned() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        return static_cast<int64_t>(value.asUnsigned());
       }
-    } else if (value.is_number_float()) {
-      double number = value.get<double>();
+    } else if (value.isFloat()) {
+      double number = value.asDouble();
       // Whole numbers written with a fraction or an exponent still name an integer.
       if (std::trunc(number) == number && number >= -9.2233720368547758e18 &&
           number < 9.2233720368547758e18) {
@@ -105,14 +105,14 @@ class ObjectReader {
   }
 
   double number(std::string_view field) const {
-    const json& value = require(field);
-    if (!value.is_number()) wrongType(field, "a number");
-    return value.get<double>();
+    Value value = require(field);
+    if (!value.isNumber()) wrongType(field, "a number");
+    return value.asDouble();
   }
 
-  const json& array(std::string_view field) const {
-    const json& value = require(field);
-    if (!value.is_array()) wrongType(field, "an array");
+  Value array(std::string_view field) const {
+    Value value = require(field);
+    if (!value.isArray()) wrongType(field, "an array");
     return value;
   }
 
@@ -127,62 +127,60 @@ class ObjectReader {
     return *value;
   }
 
-  std::string childPath(std::string_view field) const {
-    return path_ + "." + keyName(field, style_);
-  }
   KeyStyle style() const { return style_; }
 
  private:
+  struct Member {
+    std::string field;
+    std::string_view rawKey;
+    Value value;
+  };
+
+  // A repeated key: the later value wins. Two keys naming the same field ("startLine" and
+  // "start_line"): the one first in byte order wins, whatever the document order.
+  void add(std::string_view rawKey, Value value) {
+    std::string field = style_ == KeyStyle::snakeCase ? fromSnakeCase(rawKey) : std::string(rawKey);
+    for (auto& member : members_) {
+      if (member.field != field) continue;
+      if (rawKey <= member.rawKey) {
+        member.rawKey = rawKey;
+        member.value = value;
+      }
+      return;
+    }
+    members_.push_back(Member{std::move(field), rawKey, value});
+  }
+
+  std::string path() const {
+    std::string path;
+    if (parent_ != nullptr) {
+      path = parent_->path();
+      path += '.';
+      path += keyName(key_, style_);
+    }
+    if (index_ >= 0) {
+      path += '[';
+      path += std::to_string(index_);
+      path += ']';
+    }
+    return path;
+  }
+
   [[noreturn]] void wrongType(std::string_view field, const char* expected) const {
     fail("Expected " + std::string(expected) + " for key '" + keyName(field, style_) + "' at " +
          where());
   }
-  std::string where() const { return path_.empty() ? "the top level" : path_; }
+  std::string where() const {
+    std::string place = path();
+    return place.empty() ? "the top level" : place;
+  }
 
   KeyStyle style_;
-  std::string path_;
-  std::vector<std::pair<std::string, const json*>> members_;
+  const ObjectReader* parent_;
+  std::string_view key_;
+  int64_t index_;
+  std::vector<Member> members_;
 };
-
-JsonValue locationToJson(const Location& location, KeyStyle style) {
-  JsonValue object = JsonValue::object();
-  object.set(keyName("file", style), location.file);
-  object.set(keyName("startLine", style), location.startLine);
-  object.set(keyName("startColumn", style), location.startColumn);
-  object.set(keyName("endLine", style), location.endLine);
-  object.set(keyName("endColumn", style), location.endColumn);
-  return object;
-}
-
-JsonValue evidenceToJson(const Evidence& evidence, KeyStyle style) {
-  JsonValue snippets = JsonValue::array();
-  for (const Snippet& snippet : evidence.snippets) {
-    JsonValue object = JsonValue::object();
-    object.set(keyName("code", style), snippet.code);
-    object.set(keyName("startLine", style), snippet.startLine);
-    object.set(keyName("endLine", style), snippet.endLine);
-    snippets.push(std::move(object));
-  }
-  JsonValue object = JsonValue::object();
-  object.set(keyName("summary", style), evidence.summary);
-  object.set(keyName("snippets", style), std::move(snippets));
-  return object;
-}
-
-JsonValue fixToJson(const Fix& fix, KeyStyle style) {
-  JsonValue references = JsonValue::array();
-  for (const Reference& reference : fix.references) {
-    JsonValue object = JsonValue::object();
-    object.set(keyName("title", style), reference.title);
-    object.set(keyName("url", style), reference.url);
-    references.push(std::move(object));
-  }
-  JsonValue object = JsonValue::object();
-  object.set(keyName("suggestion", style), fix.suggestion);
-  if (fix.patch) object.set(keyName("patch", style), *fix.patch);
-  object.set(keyName("references", style), std::move(references));
-  return object;
-}
 
 Location locationFromJson(const ObjectReader& reader) {
   return Location{reader.string("file"), reader.integer("startLine"), reader.integer("startColumn"),
@@ -192,28 +190,30 @@ Location locationFromJson(const ObjectReader& reader) {
 Evidence evidenceFromJson(const ObjectReader& reader) {
   Evidence evidence;
   evidence.summary = reader.string("summary");
-  const json& snippets = reader.array("snippets");
-  std::string base = reader.childPath("snippets");
-  for (size_t i = 0; i < snippets.size(); ++i) {
-    ObjectReader snippet(snippets[i], reader.style(), base + "[" + std::to_string(i) + "]");
+  const auto snippets = reader.array("snippets");
+  evidence.snippets.reserve(snippets.size());
+  int64_t index = 0;
+  snippets.forEachElement([&](JsonDocument::Value element) {
+    ObjectReader snippet(element, reader.style(), &reader, "snippets", index++);
     evidence.snippets.push_back(
         Snippet{snippet.string("code"), snippet.integer("startLine"), snippet.integer("endLine")});
-  }
+  });
   return evidence;
 }
 
 Fix fixFromJson(const ObjectReader& reader) {
   Fix fix;
   fix.suggestion = reader.string("suggestion");
-  if (const json* patch = reader.find("patch"); patch != nullptr && !patch->is_null()) {
+  if (const auto patch = reader.find("patch"); patch && !patch->isNull()) {
     fix.patch = reader.string("patch");
   }
-  const json& references = reader.array("references");
-  std::string base = reader.childPath("references");
-  for (size_t i = 0; i < references.size(); ++i) {
-    ObjectReader reference(references[i], reader.style(), base + "[" + std::to_string(i) + "]");
+  const auto references = reader.array("references");
+  fix.references.reserve(references.size());
+  int64_t index = 0;
+  references.forEachElement([&](JsonDocument::Value element) {
+    ObjectReader reference(element, reader.style(), &reader, "references", index++);
     fix.references.push_back(Reference{reference.string("title"), reference.string("url")});
-  }
+  });
   return fix;
 }
 
@@ -287,28 +287,209 @@ Timestamp parseTimestamp(std::string_view text) {
   return time_point_cast<system_clock::duration>(utc);
 }
 
-JsonValue findingToJson(const Finding& finding, KeyStyle style) {
-  JsonValue object = JsonValue::object();
-  object.set(keyName("id", style), finding.id());
-  object.set(keyName("title", style), finding.title());
-  object.set(keyName("description", style), finding.description());
-  object.set(keyName("severity", style), toText(finding.severity()));
-  object.set(keyName("confidence", style), finding.confidence());
-  object.set(keyName("category", style), toText(finding.category()));
-  object.set(keyName("platform", style), toText(finding.platform()));
-  object.set(keyName("framework", style), toText(finding.framework()));
-  object.set(keyName("location", style), locationToJson(finding.location(), style));
-  object.set(keyName("evidence", style), evidenceToJson(finding.evidence(), style));
-  object.set(keyName("fix", style), fixToJson(finding.fix(), style));
-  object.set(keyName("fingerprint", style), finding.fingerprint());
-  object.set(keyName("createdAt", style), formatTimestamp(finding.createdAt()));
-  return object;
+namespace {
+
+// The members of one object in the order they are written: ascending by the key as spelled in
+// the key style. `field` indexes the object's list of field names.
+template <size_t N>
+struct ObjectLayout {
+  struct Member {
+    size_t field;
+    std::string key;
+  };
+  std::array<Member, N> members;
+};
+
+template <size_t N>
+std::array<ObjectLayout<N>, 2> layoutsFor(const std::array<std::string_view, N>& fields) {
+  std::array<ObjectLayout<N>, 2> layouts;
+  for (KeyStyle style : {KeyStyle::snakeCase, KeyStyle::fieldNames}) {
+    auto& members = layouts[static_cast<size_t>(style)].members;
+    for (size_t i = 0; i < N; ++i) members[i] = {i, keyName(fields[i], style)};
+    std::sort(members.begin(), members.end(),
+              [](const auto& a, const auto& b) { return a.key < b.key; });
+  }
+  return layouts;
+}
+
+template <size_t N>
+const ObjectLayout<N>& layoutOf(const std::array<ObjectLayout<N>, 2>& layouts, KeyStyle style) {
+  return layouts[static_cast<size_t>(style)];
+}
+
+void writeLocation(JsonStreamWriter& out, const Location& location, KeyStyle style) {
+  enum { file, startLine, startColumn, endLine, endColumn };
+  static const auto layouts =
+      layoutsFor<5>({"file", "startLine", "startColumn", "endLine", "endColumn"});
+  out.beginObject();
+  for (const auto& member : layoutOf(layouts, style).members) {
+    out.key(member.key);
+    switch (member.field) {
+      case file:
+        out.value(location.file);
+        break;
+      case startLine:
+        out.value(location.startLine);
+        break;
+      case startColumn:
+        out.value(location.startColumn);
+        break;
+      case endLine:
+        out.value(location.endLine);
+        break;
+      case endColumn:
+        out.value(location.endColumn);
+        break;
+    }
+  }
+  out.endObject();
+}
+
+void writeSnippet(JsonStreamWriter& out, const Snippet& snippet, KeyStyle style) {
+  enum { code, startLine, endLine };
+  static const auto layouts = layoutsFor<3>({"code", "startLine", "endLine"});
+  out.beginObject();
+  for (const auto& member : layoutOf(layouts, style).members) {
+    out.key(member.key);
+    switch (member.field) {
+      case code:
+        out.value(snippet.code);
+        break;
+      case startLine:
+        out.value(snippet.startLine);
+        break;
+      case endLine:
+        out.value(snippet.endLine);
+        break;
+    }
+  }
+  out.endObject();
+}
+
+void writeEvidence(JsonStreamWriter& out, const Evidence& evidence, KeyStyle style) {
+  enum { summary, snippets };
+  static const auto layouts = layoutsFor<2>({"summary", "snippets"});
+  out.beginObject();
+  for (const auto& member : layoutOf(layouts, style).members) {
+    out.key(member.key);
+    if (member.field == summary) {
+      out.value(evidence.summary);
+      continue;
+    }
+    out.beginArray();
+    for (const Snippet& snippet : evidence.snippets) writeSnippet(out, snippet, style);
+    out.endArray();
+  }
+  out.endObject();
+}
+
+void writeReference(JsonStreamWriter& out, const Reference& reference, KeyStyle style) {
+  static const auto layouts = layoutsFor<2>({"title", "url"});
+  out.beginObject();
+  for (const auto& member : layoutOf(layouts, style).members) {
+    out.key(member.key);
+    out.value(member.field == 0 ? reference.title : reference.url);
+  }
+  out.endObject();
+}
+
+void writeFix(JsonStreamWriter& out, const Fix& fix, KeyStyle style) {
+  enum { suggestion, patch, references };
+  static const auto layouts = layoutsFor<3>({"suggestion", "patch", "references"});
+  out.beginObject();
+  for (const auto& member : layoutOf(layouts, style).members) {
+    if (member.field == patch && !fix.patch) continue;  // an absent patch is left out
+    out.key(member.key);
+    switch (member.field) {
+      case suggestion:
+        out.value(fix.suggestion);
+        break;
+      case patch:
+        out.value(*fix.patch);
+        break;
+      case references:
+        out.beginArray();
+        for (const Reference& reference : fix.references) writeReference(out, reference, style);
+        out.endArray();
+        break;
+    }
+  }
+  out.endObject();
+}
+
+}  // namespace
+
+void writeFinding(JsonStreamWriter& out, const Finding& finding, KeyStyle style) {
+  enum {
+    id,
+    title,
+    description,
+    severity,
+    confidence,
+    category,
+    platform,
+    framework,
+    location,
+    evidence,
+    fix,
+    fingerprint,
+    createdAt
+  };
+  static const auto layouts = layoutsFor<13>(
+      {"id", "title", "description", "severity", "confidence", "category", "platform", "framework",
+       "location", "evidence", "fix", "fingerprint", "createdAt"});
+  out.beginObject();
+  for (const auto& member : layoutOf(layouts, style).members) {
+    out.key(member.key);
+    switch (member.field) {
+      case id:
+        out.value(finding.id());
+        break;
+      case title:
+        out.value(finding.title());
+        break;
+      case description:
+        out.value(finding.description());
+        break;
+      case severity:
+        out.value(toText(finding.severity()));
+        break;
+      case confidence:
+        out.value(finding.confidence());
+        break;
+      case category:
+        out.value(toText(finding.category()));
+        break;
+      case platform:
+        out.value(toText(finding.platform()));
+        break;
+      case framework:
+        out.value(toText(finding.framework()));
+        break;
+      case location:
+        writeLocation(out, finding.location(), style);
+        break;
+      case evidence:
+        writeEvidence(out, finding.evidence(), style);
+        break;
+      case fix:
+        writeFix(out, finding.fix(), style);
+        break;
+      case fingerprint:
+        out.value(finding.fingerprint());
+        break;
+      case createdAt:
+        out.value(formatTimestamp(finding.createdAt()));
+        break;
+    }
+  }
+  out.endObject();
 }
 
 namespace {
 
-Finding findingFromJsonAt(const json& value, KeyStyle style, const std::string& path) {
-  ObjectReader reader(value, style, path);
+Finding findingFrom(const ObjectReader& reader) {
+  const KeyStyle style = reader.style();
   std::string id = reader.string("id");
   std::string title = reader.string("title");
   std::string description = reader.string("description");
@@ -317,11 +498,11 @@ Finding findingFromJsonAt(const json& value, KeyStyle style, const std::string& 
   IssueCategory category = reader.enumeration<IssueCategory>("category", issueCategoryFromText);
   Platform platform = reader.enumeration<Platform>("platform", platformFromText);
   Framework framework = reader.enumeration<Framework>("framework", frameworkFromText);
-  Location location = locationFromJson(
-      ObjectReader(reader.require("location"), style, reader.childPath("location")));
-  Evidence evidence = evidenceFromJson(
-      ObjectReader(reader.require("evidence"), style, reader.childPath("evidence")));
-  Fix fix = fixFromJson(ObjectReader(reader.require("fix"), style, reader.childPath("fix")));
+  Location location =
+      locationFromJson(ObjectReader(reader.require("location"), style, &reader, "location"));
+  Evidence evidence =
+      evidenceFromJson(ObjectReader(reader.require("evidence"), style, &reader, "evidence"));
+  Fix fix = fixFromJson(ObjectReader(reader.require("fix"), style, &reader, "fix"));
   std::string fingerprint = reader.string("fingerprint");
   Timestamp createdAt = parseTimestamp(reader.string("createdAt"));
   // The stored confidence is kept as written; only the constructors clamp.
@@ -332,21 +513,43 @@ Finding findingFromJsonAt(const json& value, KeyStyle style, const std::string& 
 
 }  // namespace
 
-Finding findingFromJson(const nlohmann::json& json, KeyStyle style) {
-  return findingFromJsonAt(json, style, "");
+Finding findingFromJson(JsonDocument::Value json, KeyStyle style) {
+  return findingFrom(ObjectReader(json, style, nullptr, ""));
 }
 
 namespace FindingsIO {
 
-std::string encode(const std::vector<Finding>& findings) {
-  JsonValue document = JsonValue::array();
-  for (const Finding& finding : findings)
-    document.push(findingToJson(finding, KeyStyle::snakeCase));
+void encodeTo(const std::vector<Finding>& findings,
+              const std::function<void(std::string_view)>& sink) {
+  constexpr size_t kPieceSize = 1 << 20;
+  // The only value JSON cannot hold; checked first so a failure leaves nothing half-written.
+  for (const Finding& finding : findings) {
+    if (!std::isfinite(finding.confidence())) {
+      throw FindingsIOError(FindingsIOError::Kind::encodingFailed,
+                            "Unable to encode a non-finite number in JSON");
+    }
+  }
+  JsonStreamWriter writer;
   try {
-    return writeJson(document);
+    writer.beginArray();
+    for (const Finding& finding : findings) {
+      writeFinding(writer, finding, KeyStyle::snakeCase);
+      if (writer.buffer().size() >= kPieceSize) {
+        sink(writer.buffer());
+        writer.buffer().clear();
+      }
+    }
+    writer.endArray();
   } catch (const JsonWriteError& error) {
     throw FindingsIOError(FindingsIOError::Kind::encodingFailed, error.what());
   }
+  sink(writer.buffer());
+}
+
+std::string encode(const std::vector<Finding>& findings) {
+  std::string text;
+  encodeTo(findings, [&text](std::string_view piece) { text += piece; });
+  return text;
 }
 
 std::string encodeToString(const std::vector<Finding>& findings) {
@@ -359,19 +562,21 @@ std::string encodeToString(const std::vector<Finding>& findings) {
 }
 
 std::vector<Finding> decode(std::string_view bytes) {
-  json document;
+  JsonDocument document;
   try {
-    document = json::parse(bytes.begin(), bytes.end());
-  } catch (const json::exception& error) {
+    document = JsonDocument::parse(bytes);
+  } catch (const JsonParseError& error) {
     fail(std::string("The data is not valid JSON: ") + error.what());
   }
-  if (!document.is_array()) fail("Expected an array of findings at the top level");
+  const auto root = document.root();
+  if (!root.isArray()) fail("Expected an array of findings at the top level");
   std::vector<Finding> findings;
-  findings.reserve(document.size());
-  for (size_t i = 0; i < document.size(); ++i) {
+  findings.reserve(root.size());
+  int64_t index = 0;
+  root.forEachElement([&](JsonDocument::Value element) {
     findings.push_back(
-        findingFromJsonAt(document[i], KeyStyle::snakeCase, "[" + std::to_string(i) + "]"));
-  }
+        findingFrom(ObjectReader(element, KeyStyle::snakeCase, nullptr, "", index++)));
+  });
   return findings;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shared/Finding.h"
+#include "shared/JsonDocument.h"
 #include "shared/JsonWriter.h"
 
 namespace kestrivane {
@@ -30,16 +30,16 @@ class FindingsIOError : public std::runtime_error {
   Kind kind_;
 };
 
-// The JSON form of one finding, keys named in `style`, members in ascending key order,
+// Writes the JSON form of one finding, keys named in `style`, members in ascending key order,
 // `createdAt` as whole-second UTC ISO 8601 text, `patch` left out when absent.
-JsonValue findingToJson(const Finding& finding, KeyStyle style);
+void writeFinding(JsonStreamWriter& out, const Finding& finding, KeyStyle style);
 
 // Reads the JSON form of one finding. With snakeCase, keys are converted from snake case to
 // field names first (keys without "_" are taken unchanged, so field-name documents read too);
 // with fieldNames, keys must be the field names. Unknown keys are ignored; a missing key, a
 // value of the wrong type, an unknown enumeration text or a timestamp that is not a
 // whole-second date-time throws FindingsIOError (decodingFailed).
-Finding findingFromJson(const nlohmann::json& json, KeyStyle style);
+Finding findingFromJson(JsonDocument::Value json, KeyStyle style);
 
 // "2026-01-02T03:04:05Z": UTC, truncated to the whole second.
 std::string formatTimestamp(Timestamp time);
@@ -52,6 +52,11 @@ namespace FindingsIO {
 // The findings document (a JSON array of findings, snake-case keys, sorted keys, "\/"
 // escaping, two-space pretty printing, no trailing line break).
 std::string encode(const std::vector<Finding>& findings);
+// The same document handed to `sink` in pieces (about a megabyte each), so a large document
+// never has to be held whole. Throws encodingFailed before any piece for a finding that JSON
+// cannot hold.
+void encodeTo(const std::vector<Finding>& findings,
+              const std::function<void(std::string_view)>& sink);
 // Same document; throws encodingFailed when the text is not valid UTF-8.
 std::string encodeToString(const std::vector<Finding>& findings);
 // Reads a findings document; throws decodingFailed when it is not valid JSON, its top level is

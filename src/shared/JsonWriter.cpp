@@ -37,61 +37,54 @@ JsonValue& JsonValue::push(JsonValue value) {
 
 namespace {
 
+// Appends `text` as a JSON string: runs of plain characters are copied in one piece.
 void writeString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
-    switch (c) {
+  size_t plainStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const char* escape = nullptr;
+    switch (byte) {
       case '"':
-        out += "\\\"";
+        escape = "\\\"";
         break;
       case '\\':
-        out += "\\\\";
+        escape = "\\\\";
         break;
       case '/':
-        out += "\\/";
+        escape = "\\/";
         break;
       case '\b':
-        out += "\\b";
+        escape = "\\b";
         break;
       case '\f':
-        out += "\\f";
+        escape = "\\f";
         break;
       case '\n':
-        out += "\\n";
+        escape = "\\n";
         break;
       case '\r':
-        out += "\\r";
+        escape = "\\r";
         break;
       case '\t':
-        out += "\\t";
+        escape = "\\t";
         break;
-      default: {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0x0f];
-        } else {
-          out += c;
-        }
-      }
+      default:
+        if (byte >= 0x20) continue;
+    }
+    out.append(text.data() + plainStart, i - plainStart);
+    plainStart = i + 1;
+    if (escape != nullptr) {
+      out += escape;
+    } else {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0f];
     }
   }
+  out.append(text.data() + plainStart, text.size() - plainStart);
   out += '"';
-}
-
-void writeDouble(std::string& out, double value) {
-  if (!std::isfinite(value)) throw JsonWriteError("Unable to encode a non-finite number in JSON");
-  char buffer[64];
-  // Shortest text that reads back to the same double; whole values have no fraction.
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
-
-void indent(std::string& out, size_t depth) {
-  out += '\n';
-  out.append(depth * 2, ' ');
 }
 
 size_t sizeOf(const JsonValue& value) {
@@ -100,43 +93,98 @@ size_t sizeOf(const JsonValue& value) {
 
 }  // namespace
 
+void JsonStreamWriter::beforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (counts_.empty()) return;
+  if (counts_.back()++ > 0) out_ += ',';
+  out_ += '\n';
+  out_.append(counts_.size() * 2, ' ');
+}
+
+void JsonStreamWriter::key(std::string_view name) {
+  beforeValue();
+  writeString(out_, name);
+  out_ += " : ";
+  afterKey_ = true;
+}
+
+void JsonStreamWriter::scalar(std::string_view text) {
+  beforeValue();
+  out_ += text;
+}
+
+void JsonStreamWriter::value(int64_t number) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  scalar(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
+void JsonStreamWriter::value(double number) {
+  if (!std::isfinite(number)) throw JsonWriteError("Unable to encode a non-finite number in JSON");
+  char buffer[64];
+  // Shortest text that reads back to the same double; whole values have no fraction.
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  scalar(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
+void JsonStreamWriter::value(std::string_view text) {
+  beforeValue();
+  writeString(out_, text);
+}
+
+void JsonStreamWriter::open(char bracket) {
+  beforeValue();
+  out_ += bracket;
+  counts_.push_back(0);
+}
+
+void JsonStreamWriter::close(char bracket) {
+  const size_t count = counts_.back();
+  counts_.pop_back();
+  if (count > 0) {
+    out_ += '\n';
+    out_.append(counts_.size() * 2, ' ');
+  }
+  out_ += bracket;
+}
+
 std::string writeJson(const JsonValue& root) {
   struct Frame {
     const JsonValue* container;
     size_t next;
   };
-  std::string out;
+  JsonStreamWriter writer;
   std::vector<Frame> stack;
 
-  // Writes a scalar or an empty container whole; opens a non-empty container.
+  // Writes a scalar whole; opens a container.
   auto emit = [&](const JsonValue& value) {
     switch (value.type()) {
       case JsonValue::Type::null:
-        out += "null";
+        writer.null();
         return;
       case JsonValue::Type::boolean:
-        out += value.asBool() ? "true" : "false";
+        writer.value(value.asBool());
         return;
       case JsonValue::Type::integer:
-        out += std::to_string(value.asInt());
+        writer.value(value.asInt());
         return;
       case JsonValue::Type::number:
-        writeDouble(out, value.asDouble());
+        writer.value(value.asDouble());
         return;
       case JsonValue::Type::string:
-        writeString(out, value.asString());
+        writer.value(std::string_view(value.asString()));
         return;
       case JsonValue::Type::array:
-      case JsonValue::Type::object: {
-        bool isArray = value.type() == JsonValue::Type::array;
-        if (sizeOf(value) == 0) {
-          out += isArray ? "[]" : "{}";
-          return;
-        }
-        out += isArray ? '[' : '{';
+        writer.beginArray();
         stack.push_back(Frame{&value, 0});
         return;
-      }
+      case JsonValue::Type::object:
+        writer.beginObject();
+        stack.push_back(Frame{&value, 0});
+        return;
     }
   };
 
@@ -144,26 +192,26 @@ std::string writeJson(const JsonValue& root) {
   while (!stack.empty()) {
     Frame& frame = stack.back();
     const JsonValue& container = *frame.container;
-    bool isArray = container.type() == JsonValue::Type::array;
+    const bool isArray = container.type() == JsonValue::Type::array;
     if (frame.next == sizeOf(container)) {
       stack.pop_back();
-      indent(out, stack.size());
-      out += isArray ? ']' : '}';
+      if (isArray) {
+        writer.endArray();
+      } else {
+        writer.endObject();
+      }
       continue;
     }
-    size_t index = frame.next++;
-    if (index > 0) out += ',';
-    indent(out, stack.size());
+    const size_t index = frame.next++;
     if (isArray) {
       emit(container.asArray()[index]);
     } else {
       const auto& member = container.asObject()[index];
-      writeString(out, member.first);
-      out += " : ";
+      writer.key(member.first);
       emit(member.second);
     }
   }
-  return out;
+  return std::move(writer.buffer());
 }
 
 std::string toSnakeCase(std::string_view fieldName) {

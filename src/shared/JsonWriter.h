@@ -82,6 +82,44 @@ class JsonWriteError : public std::runtime_error {
 // value, whole doubles without a fraction (1.0 is written as 1).
 std::string writeJson(const JsonValue& value);
 
+// Writes pretty-printed JSON as a stream of events, appending to a text buffer, for documents
+// too large to build as a JsonValue first. Same layout as `writeJson`; the caller writes the
+// members of every object in ascending key order. The caller may drain `buffer()` between
+// values (to write a large document to a file in pieces).
+class JsonStreamWriter {
+ public:
+  void beginArray() { open('['); }
+  void endArray() { close(']'); }
+  void beginObject() { open('{'); }
+  void endObject() { close('}'); }
+  // The next member's key; its value follows.
+  void key(std::string_view name);
+
+  void null() { scalar("null"); }
+  void value(bool flag) { scalar(flag ? "true" : "false"); }
+  void value(int64_t number);
+  void value(double number);  // throws JsonWriteError when not finite
+  void value(std::string_view text);
+  // Without this overload a string literal would pick the bool one.
+  void value(const char* text) { value(std::string_view(text)); }
+
+  // A value that is already JSON text (for example a piece of a document read earlier),
+  // written as it is.
+  void rawValue(std::string_view json) { scalar(json); }
+
+  std::string& buffer() { return out_; }
+
+ private:
+  void beforeValue();
+  void scalar(std::string_view text);
+  void open(char bracket);
+  void close(char bracket);
+
+  std::string out_;
+  std::vector<size_t> counts_;  // members or elements written, per open container
+  bool afterKey_ = false;
+};
+
 // "startColumn" -> "start_column": every capital letter starts a new lower-case word.
 std::string toSnakeCase(std::string_view fieldName);
 

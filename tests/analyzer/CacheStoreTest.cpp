@@ -66,8 +66,6 @@ TEST(CacheStoreTest, UnreadableIndexesAreDeleted) {
       "{\"relativePath\": \"A.swift\"}",
       "[{\"relativePath\": \"A.swift\", \"fileStateKey\": \"k\", \"rulesHash\": \"h\", "
       "\"findings\": []}]",  // no toolVersion
-      "[{\"relativePath\": \"A.swift\", \"fileStateKey\": \"k\", \"rulesHash\": \"h\", "
-      "\"toolVersion\": \"0.1.0\", \"findings\": [{\"id\": 1}]}]",
       "[1, 2",
   };
   for (const auto& index : indexes) {
@@ -77,6 +75,22 @@ TEST(CacheStoreTest, UnreadableIndexesAreDeleted) {
     EXPECT_EQ(store.stats().entryCount, 0u) << index;
     EXPECT_FALSE(fs::exists(dir.path() / "cache/cache-index.json")) << index;
   }
+}
+
+// Findings are decoded when their file is looked up: an entry whose findings do not decode is
+// a miss, and the entry analysed again replaces it.
+TEST(CacheStoreTest, UndecodableFindingsAreAMiss) {
+  TempDir dir;
+  dir.write("cache/cache-index.json",
+            "[{\"relativePath\": \"A.swift\", \"fileStateKey\": \"k\", \"rulesHash\": \"" + kHash +
+                "\", \"toolVersion\": \"0.1.0\", \"findings\": [{\"id\": 1}]}]");
+  CacheStore store(dir.path() / "cache", kHash, "0.1.0");
+  EXPECT_FALSE(store.lookup("A.swift", "k"));
+  store.store("A.swift", "k", {});
+  store.save();
+  CacheStore reopened(dir.path() / "cache", kHash, "0.1.0");
+  ASSERT_TRUE(reopened.lookup("A.swift", "k"));
+  EXPECT_TRUE(reopened.lookup("A.swift", "k")->empty());
 }
 
 TEST(CacheStoreTest, SaveWithoutChangesAndClear) {

@@ -235,14 +235,17 @@ TEST(FindingsIOTest, DecodingFailuresFailTheWholeDocument) {
 }
 
 TEST(FindingsIOTest, CacheFormUsesFieldNamesAndReadsThemBack) {
-  const JsonValue value = findingToJson(withPatch(), KeyStyle::fieldNames);
-  const std::string text = writeJson(value);
+  JsonStreamWriter writer;
+  writeFinding(writer, withPatch(), KeyStyle::fieldNames);
+  const std::string text = writer.buffer();
   EXPECT_NE(text.find("\"createdAt\" : \"2024-03-05T06:07:08Z\""), std::string::npos);
   EXPECT_NE(text.find("\"startLine\" : 12"), std::string::npos);
   EXPECT_EQ(text.find("start_line"), std::string::npos);
-  EXPECT_EQ(findingFromJson(json::parse(text), KeyStyle::fieldNames), withPatch());
+  EXPECT_EQ(findingFromJson(JsonDocument::parse(text).root(), KeyStyle::fieldNames), withPatch());
   // Field-name reading does not convert snake-case keys.
-  EXPECT_THROW(findingFromJson(validDocument()[0], KeyStyle::fieldNames), FindingsIOError);
+  const std::string snakeCase = validDocument()[0].dump();
+  EXPECT_THROW(findingFromJson(JsonDocument::parse(snakeCase).root(), KeyStyle::fieldNames),
+               FindingsIOError);
 }
 
 TEST(FindingsIOTest, EncodingANonFiniteConfidenceFails) {

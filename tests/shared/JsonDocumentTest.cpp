@@ -1,0 +1,100 @@
+#include "shared/JsonDocument.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+using namespace kestrivane;
+
+namespace {
+
+bool parses(const std::string& text) {
+  try {
+    JsonDocument::parse(text);
+    return true;
+  } catch (const JsonParseError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// Whether a text is JSON at all is checked against nlohmann's strict reader.
+TEST(JsonDocumentTest, AcceptsExactlyWhatAStrictReaderAccepts) {
+  const std::vector<std::string> cases = {
+      "[]", "{}", " [ 1 , 2 ] ", "null", "true", "false", "0", "-0", "1.5e-3", "-12E+2",
+      R"({"a":{"b":[{"c":"d"}]}})", R"("\u00e9\ud83d\ude00\/\\\"\b\f\n\r\t")", "\"\xc3\xa9\"",
+      // Not JSON:
+      "", " ", "[", "[1,]", "[1 2]", "{\"a\"}", "{\"a\":1,}", "{1:2}", "01", "1.", ".5", "-", "1e",
+      "+1", "nul", "truee", "[] []", "\"abc", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"",
+      "\"\\ud800\\u0041\"", "\"a\nb\"", "\"\xff\"", "\"\xc0\xaf\"", "\"\xed\xa0\x80\"",
+      "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", "// c\n[]", "[1]x", "NaN", "1e400",
+      "123456789012345678901234567890"};
+  for (const std::string& text : cases) {
+    EXPECT_EQ(parses(text), nlohmann::json::accept(text)) << text;
+  }
+}
+
+TEST(JsonDocumentTest, ReadsValuesAndKeepsDocumentOrder) {
+  const std::string text = R"({"s":"a\/b\u00e9","n":-7,"u":18446744073709551615,"f":2.5,)"
+                           R"("arr":[true,null,{"k":"v"}],"e":[],"z":"plain"})";
+  const JsonDocument document = JsonDocument::parse(text);
+  const auto root = document.root();
+  ASSERT_TRUE(root.isObject());
+  std::vector<std::string> keys;
+  root.forEachMember([&](std::string_view key, JsonDocument::Value value) {
+    keys.emplace_back(key);
+    if (key == "s") {
+      EXPECT_EQ(value.asString(), "a/b\xc3\xa9");
+    }
+    if (key == "n") {
+      EXPECT_EQ(value.asInt(), -7);
+    }
+    if (key == "u") {
+      EXPECT_TRUE(value.isUnsigned() && value.asUnsigned() == UINT64_MAX);
+    }
+    if (key == "f") {
+      EXPECT_DOUBLE_EQ(value.asDouble(), 2.5);
+    }
+    if (key == "arr") {
+      EXPECT_EQ(value.size(), 3u);
+      EXPECT_TRUE(value.element(0).asBool());
+      EXPECT_TRUE(value.element(1).isNull());
+      EXPECT_EQ(value.element(2).size(), 1u);
+    }
+    if (key == "e") {
+      EXPECT_EQ(value.size(), 0u);
+    }
+    if (key == "z") {
+      EXPECT_EQ(value.asString(), "plain");
+    }
+  });
+  EXPECT_EQ(keys, (std::vector<std::string>{"s", "n", "u", "f", "arr", "e", "z"}));
+}
+
+TEST(JsonDocumentTest, DeepNestingNeedsNoStack) {
+  const std::string text = std::string(100000, '[') + std::string(100000, ']');
+  const JsonDocument document = JsonDocument::parse(text);
+  EXPECT_EQ(document.root().size(), 1u);
+}
+
+TEST(JsonDocumentTest, ArrayElementsAreReadOneAtATime) {
+  std::vector<std::string> seen;
+  JsonDocument::forEachArrayElement(
+      R"([{"p":"a"}, {"p":"b\nc"}, {"p":"d"}])", [&](JsonDocument::Value element) {
+        element.forEachMember(
+            [&](auto, JsonDocument::Value value) { seen.emplace_back(value.asString()); });
+      });
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b\nc", "d"}));
+
+  int count = 0;
+  JsonDocument::forEachArrayElement(" [ ] ", [&](JsonDocument::Value) { ++count; });
+  EXPECT_EQ(count, 0);
+  for (const char* broken : {"{}", "[1,]", "[1] 2", "[1", ""}) {
+    EXPECT_THROW(JsonDocument::forEachArrayElement(broken, [](JsonDocument::Value) {}),
+                 JsonParseError)
+        << broken;
+  }
+}
