@@ -149,11 +149,14 @@ void CacheStore::load() {
   try {
     auto index = std::make_unique<MappedFile>(indexFile_);
     std::map<std::string, CacheEntry> entries;
-    JsonDocument::forEachArrayElement(index->text(), [&](JsonDocument::Value element) {
-      CacheEntry entry = entryFromJson(element);
-      std::string key = entry.relativePath;
-      entries.insert_or_assign(std::move(key), std::move(entry));
-    });
+    JsonDocument::forEachArrayElement(
+        index->text(),
+        [&](JsonDocument::Value element) {
+          CacheEntry entry = entryFromJson(element);
+          std::string key = entry.relativePath;
+          entries.insert_or_assign(std::move(key), std::move(entry));
+        },
+        /*parseDepth=*/1);  // the findings are parsed when their file is looked up
     entries_ = std::move(entries);
     index_ = std::move(index);
   } catch (const std::exception&) {

@@ -49,7 +49,9 @@ class JsonParser {
     return std::move(document_);
   }
 
-  void forEachArrayElement(const std::function<void(JsonDocument::Value)>& visit) {
+  void forEachArrayElement(const std::function<void(JsonDocument::Value)>& visit,
+                           uint32_t parseDepth) {
+    parseDepth_ = parseDepth;
     parseArrayElements(visit);
   }
 
@@ -166,6 +168,13 @@ class JsonParser {
         const bool isObject = peek() == '{';
         const uint32_t index = addNode(isObject ? Type::object : Type::array);
         document_.nodes_[index].scalar.text.offset = static_cast<uint32_t>(position_);
+        if (open.size() >= parseDepth_) {
+          skipContainer();
+          document_.nodes_[index].unparsed = true;
+          finishScalar(index);
+          closeSpan(index);
+          return;
+        }
         ++position_;
         skipWhitespace();
         if (peek() == (isObject ? '}' : ']')) {
@@ -284,6 +293,41 @@ class JsonParser {
       out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
       out += static_cast<char>(0x80 | (code & 0x3F));
     }
+  }
+
+  // Steps from an opening bracket to just past its matching closing one, matching brackets
+  // and stepping over strings, without looking at anything else.
+  void skipContainer() {
+    std::string brackets;
+    while (position_ < text_.size()) {
+      const char c = text_[position_++];
+      switch (c) {
+        case '"':
+          while (true) {
+            skipPlainAscii();
+            if (position_ >= text_.size()) fail("unterminated string");
+            const char inner = text_[position_++];
+            if (inner == '"') break;
+            if (inner == '\\') ++position_;
+          }
+          break;
+        case '[':
+        case '{':
+          brackets += c;
+          break;
+        case ']':
+        case '}':
+          if (brackets.empty() || brackets.back() != (c == ']' ? '[' : '{')) {
+            fail("mismatched bracket");
+          }
+          brackets.pop_back();
+          if (brackets.empty()) return;
+          break;
+        default:
+          break;
+      }
+    }
+    fail("unterminated container");
   }
 
   // Steps over plain ASCII string content eight bytes at a time: stops at the first word that
@@ -444,7 +488,8 @@ class JsonParser {
   std::string_view text_;
   size_t position_ = 0;
   JsonDocument document_;
-  std::vector<uint32_t> open_;  // containers not yet closed
+  std::vector<uint32_t> open_;    // containers not yet closed
+  size_t parseDepth_ = SIZE_MAX;  // containers opened this deep are skipped, not parsed
 };
 
 JsonDocument JsonDocument::parse(std::string_view text) {
@@ -452,8 +497,9 @@ JsonDocument JsonDocument::parse(std::string_view text) {
 }
 
 void JsonDocument::forEachArrayElement(std::string_view text,
-                                       const std::function<void(Value)>& visit) {
-  JsonParser(text).forEachArrayElement(visit);
+                                       const std::function<void(Value)>& visit,
+                                       uint32_t parseDepth) {
+  JsonParser(text).forEachArrayElement(visit, parseDepth);
 }
 
 }  // namespace kestrivane

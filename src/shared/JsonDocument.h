@@ -37,6 +37,7 @@ class JsonDocument {
   struct Node {
     Type type = Type::null;
     bool ownedText = false;  // string text lives in `decoded_`, not in the input
+    bool unparsed = false;   // a container skipped by bracket matching: no children
     uint32_t count = 0;      // elements or members
     uint32_t end = 0;        // index one past this value's subtree
     union {
@@ -78,6 +79,7 @@ class JsonDocument {
     // The decoded text of a string (or of a member key).
     std::string_view asString() const;
 
+    bool unparsed() const { return node().unparsed; }
     // The exact text of an array or object in the input, brackets included.
     std::string_view sourceText() const;
 
@@ -121,7 +123,11 @@ class JsonDocument {
   // handed to `visit` as the root of a document of its own, valid only during the call. Memory
   // stays that of the largest element. Throws JsonParseError, also when the top level is not
   // an array; elements before the fault have been visited by then.
-  static void forEachArrayElement(std::string_view text, const std::function<void(Value)>& visit);
+  // Arrays and objects nested `parseDepth` levels inside an element (1: the element's own
+  // members) are only matched up by their brackets, not parsed or checked: they are
+  // `unparsed()` and offer their sourceText() alone. Parse that text when it is needed.
+  static void forEachArrayElement(std::string_view text, const std::function<void(Value)>& visit,
+                                  uint32_t parseDepth = UINT32_MAX);
 
   Value root() const { return Value(this, 0); }
 

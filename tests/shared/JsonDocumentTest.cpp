@@ -98,3 +98,26 @@ TEST(JsonDocumentTest, ArrayElementsAreReadOneAtATime) {
         << broken;
   }
 }
+
+TEST(JsonDocumentTest, ShallowReadingKeepsDeeperContainersAsText) {
+  const std::string text = R"([{"k":"a","deep":[1,{"x":"]\"}"}, tru]}, {"deep":{}}])";
+  std::vector<std::string> texts;
+  JsonDocument::forEachArrayElement(
+      text,
+      [&](JsonDocument::Value element) {
+        element.forEachMember([&](std::string_view key, JsonDocument::Value value) {
+          if (key != "deep") return;
+          EXPECT_TRUE(value.unparsed());
+          texts.emplace_back(value.sourceText());
+        });
+      },
+      1);
+  EXPECT_EQ(texts, (std::vector<std::string>{R"([1,{"x":"]\"}"}, tru])", "{}"}));
+  // Brackets are still matched.
+  for (const char* broken : {R"([{"deep":[}]})", R"([{"deep":["]}])", R"([{"deep":[[]}])"}) {
+    EXPECT_THROW(JsonDocument::forEachArrayElement(
+                     broken, [](JsonDocument::Value) {}, 1),
+                 JsonParseError)
+        << broken;
+  }
+}
