@@ -188,8 +188,10 @@ std::optional<std::vector<Finding>> CacheStore::lookup(const std::string& relati
 // Findings that do not decode make the entry a miss: the file is analysed again and its entry
 // replaced.
 std::optional<std::vector<Finding>> CacheStore::decodeFindings(std::string_view json) {
+  // Each file task reuses its own document storage from one lookup to the next.
+  thread_local JsonDocument document;
   try {
-    const JsonDocument document = JsonDocument::parse(json);
+    JsonDocument::parseInto(document, json);
     std::vector<Finding> findings;
     findings.reserve(document.root().size());
     document.root().forEachElement([&](JsonDocument::Value finding) {

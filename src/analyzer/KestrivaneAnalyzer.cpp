@@ -13,6 +13,7 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <thread>
 
@@ -65,9 +66,22 @@ class ResultCollector {
     std::lock_guard lock(mutex_);
     AnalysisResult result;
     // Gathered per file and joined once: each finding is moved once, not at every growth.
+    // Ordering the files by path and each file's findings on their own usually leaves the
+    // final sort nothing to do, and is far cheaper than sorting everything together.
+    std::erase_if(findingsPerFile_, [](const auto& findings) { return findings.empty(); });
+    std::sort(findingsPerFile_.begin(), findingsPerFile_.end(), [](const auto& a, const auto& b) {
+      return a.front().location().file < b.front().location().file;
+    });
     result.findings.reserve(findingCount_);
+    std::vector<size_t> order;
     for (auto& findings : findingsPerFile_) {
-      std::move(findings.begin(), findings.end(), std::back_inserter(result.findings));
+      // Positions are sorted, so each finding is moved once, straight to its place.
+      order.resize(findings.size());
+      std::iota(order.begin(), order.end(), size_t{0});
+      std::stable_sort(order.begin(), order.end(), [&findings](size_t a, size_t b) {
+        return findingLess(findings[a], findings[b]);
+      });
+      for (size_t index : order) result.findings.push_back(std::move(findings[index]));
       findings = {};
     }
     result.filesAnalyzed = filesProcessed_;

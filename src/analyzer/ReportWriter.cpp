@@ -53,8 +53,10 @@ std::string_view diagnosticLevel(Severity severity) {
 
 }  // namespace
 
-void writeJSON(const std::vector<Finding>& findings, const std::filesystem::path& path) {
-  writeWholeFile(path, [&findings](const ByteSink& sink) { FindingsIO::encodeTo(findings, sink); });
+void writeJSON(const std::vector<Finding>& findings, const std::filesystem::path& path,
+               size_t threads) {
+  writeWholeFile(path,
+                 [&](const ByteSink& sink) { FindingsIO::encodeTo(findings, sink, threads); });
 }
 
 std::string generateMarkdown(const AnalysisResult& result) {

@@ -14,7 +14,9 @@ namespace kestrivane::ReportWriter {
 // or FindingsIOError (a finding JSON cannot hold) on failure.
 
 // "findings.json": the findings document, written in one piece.
-void writeJSON(const std::vector<Finding>& findings, const std::filesystem::path& path);
+// `threads`: how many threads may encode the document side by side.
+void writeJSON(const std::vector<Finding>& findings, const std::filesystem::path& path,
+               size_t threads = 1);
 
 // The Markdown report; ends with "\n".
 std::string generateMarkdown(const AnalysisResult& result);

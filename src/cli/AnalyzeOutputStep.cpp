@@ -1,10 +1,12 @@
 #include "cli/AnalyzeOutputStep.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 
 #include "analyzer/BaselineComparator.h"
 #include "analyzer/ComparisonOutputs.h"
+#include "analyzer/KestrivaneAnalyzer.h"
 #include "analyzer/PathNormalizer.h"
 #include "analyzer/ReportWriter.h"
 #include "cli/AnalyzeCommand.h"
@@ -20,7 +22,10 @@ AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options
 
   if (formats.contains("json")) {
     const std::string path = outputDirectory + "/findings.json";
-    ReportWriter::writeJSON(result.findings, path);
+    // The findings file is encoded with as many threads as the analysis used.
+    const auto jobs = options.jobs.value_or(AnalysisConfig::defaultConcurrency());
+    ReportWriter::writeJSON(result.findings, path,
+                            static_cast<size_t>(std::clamp<int64_t>(jobs, 1, 8)));
     out << "Wrote: " << path << "\n";
   }
   if (formats.contains("md")) {

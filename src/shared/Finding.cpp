@@ -87,6 +87,7 @@ bool findingLess(const Finding& a, const Finding& b) {
 }
 
 std::vector<Finding> normalized(std::vector<Finding> findings) {
+  if (std::is_sorted(findings.begin(), findings.end(), findingLess)) return findings;
   // Sorting positions and then moving each finding once is much cheaper than letting the sort
   // move whole findings around.
   std::vector<size_t> order(findings.size());

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "shared/JsonDocument.h"
@@ -68,8 +70,8 @@ class ObjectReader {
   }
 
   std::optional<Value> find(std::string_view field) const {
-    for (const auto& member : members_) {
-      if (member.field == field) return member.value;
+    for (size_t i = 0; i < memberCount_; ++i) {
+      if (member(i).field == field) return member(i).value;
     }
     return std::nullopt;
   }
@@ -133,22 +135,36 @@ class ObjectReader {
   struct Member {
     std::string field;
     std::string_view rawKey;
-    Value value;
+    Value value{nullptr, 0};
   };
 
   // A repeated key: the later value wins. Two keys naming the same field ("startLine" and
   // "start_line"): the one first in byte order wins, whatever the document order.
   void add(std::string_view rawKey, Value value) {
     std::string field = style_ == KeyStyle::snakeCase ? fromSnakeCase(rawKey) : std::string(rawKey);
-    for (auto& member : members_) {
-      if (member.field != field) continue;
-      if (rawKey <= member.rawKey) {
-        member.rawKey = rawKey;
-        member.value = value;
+    for (size_t i = 0; i < memberCount_; ++i) {
+      Member& known = member(i);
+      if (known.field != field) continue;
+      if (rawKey <= known.rawKey) {
+        known.rawKey = rawKey;
+        known.value = value;
       }
       return;
     }
-    members_.push_back(Member{std::move(field), rawKey, value});
+    Member added{std::move(field), rawKey, value};
+    if (memberCount_ < inlineMembers_.size()) {
+      inlineMembers_[memberCount_] = std::move(added);
+    } else {
+      moreMembers_.push_back(std::move(added));
+    }
+    ++memberCount_;
+  }
+
+  Member& member(size_t i) {
+    return i < inlineMembers_.size() ? inlineMembers_[i] : moreMembers_[i - inlineMembers_.size()];
+  }
+  const Member& member(size_t i) const {
+    return i < inlineMembers_.size() ? inlineMembers_[i] : moreMembers_[i - inlineMembers_.size()];
   }
 
   std::string path() const {
@@ -179,7 +195,11 @@ class ObjectReader {
   const ObjectReader* parent_;
   std::string_view key_;
   int64_t index_;
-  std::vector<Member> members_;
+  // Every object of a finding has at most 13 members: no allocation unless a document
+  // carries extra keys.
+  std::array<Member, 14> inlineMembers_;
+  std::vector<Member> moreMembers_;
+  size_t memberCount_ = 0;
 };
 
 Location locationFromJson(const ObjectReader& reader) {
@@ -520,8 +540,7 @@ Finding findingFromJson(JsonDocument::Value json, KeyStyle style) {
 namespace FindingsIO {
 
 void encodeTo(const std::vector<Finding>& findings,
-              const std::function<void(std::string_view)>& sink) {
-  constexpr size_t kPieceSize = 1 << 20;
+              const std::function<void(std::string_view)>& sink, size_t threads) {
   // The only value JSON cannot hold; checked first so a failure leaves nothing half-written.
   for (const Finding& finding : findings) {
     if (!std::isfinite(finding.confidence())) {
@@ -529,21 +548,48 @@ void encodeTo(const std::vector<Finding>& findings,
                             "Unable to encode a non-finite number in JSON");
     }
   }
-  JsonStreamWriter writer;
-  try {
-    writer.beginArray();
-    for (const Finding& finding : findings) {
-      writeFinding(writer, finding, KeyStyle::snakeCase);
-      if (writer.buffer().size() >= kPieceSize) {
-        sink(writer.buffer());
-        writer.buffer().clear();
-      }
-    }
-    writer.endArray();
-  } catch (const JsonWriteError& error) {
-    throw FindingsIOError(FindingsIOError::Kind::encodingFailed, error.what());
+  if (findings.empty()) {
+    sink("[]");
+    return;
   }
-  sink(writer.buffer());
+  // Rounds of pieces, one per thread, each a run of consecutive findings; the pieces of a
+  // round are handed on in order, so memory stays a few pieces whatever the document size.
+  constexpr size_t kFindingsPerPiece = 512;
+  threads = std::max<size_t>(1, threads);
+  std::vector<std::string> pieces(threads);
+  auto encodePiece = [&](size_t piece, size_t begin) {
+    auto writer = JsonStreamWriter::continuingTopLevelArray(begin);
+    const size_t end = std::min(findings.size(), begin + kFindingsPerPiece);
+    for (size_t i = begin; i < end; ++i) writeFinding(writer, findings[i], KeyStyle::snakeCase);
+    pieces[piece] = std::move(writer.buffer());
+  };
+  sink("[");
+  for (size_t next = 0; next < findings.size(); next += threads * kFindingsPerPiece) {
+    std::vector<std::thread> helpers;
+    std::vector<std::exception_ptr> failures(threads);
+    for (size_t piece = 1; piece < threads; ++piece) {
+      const size_t begin = next + piece * kFindingsPerPiece;
+      if (begin >= findings.size()) break;
+      helpers.emplace_back([&, piece, begin] {
+        try {
+          encodePiece(piece, begin);
+        } catch (...) {
+          failures[piece] = std::current_exception();
+        }
+      });
+    }
+    try {
+      encodePiece(0, next);
+    } catch (...) {
+      failures[0] = std::current_exception();
+    }
+    for (auto& helper : helpers) helper.join();
+    for (const auto& failure : failures) {
+      if (failure) std::rethrow_exception(failure);
+    }
+    for (size_t piece = 0; piece <= helpers.size(); ++piece) sink(pieces[piece]);
+  }
+  sink("\n]");
 }
 
 std::string encode(const std::vector<Finding>& findings) {

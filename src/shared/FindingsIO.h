@@ -52,11 +52,11 @@ namespace FindingsIO {
 // The findings document (a JSON array of findings, snake-case keys, sorted keys, "\/"
 // escaping, two-space pretty printing, no trailing line break).
 std::string encode(const std::vector<Finding>& findings);
-// The same document handed to `sink` in pieces (about a megabyte each), so a large document
-// never has to be held whole. Throws encodingFailed before any piece for a finding that JSON
-// cannot hold.
+// The same document handed to `sink` in pieces, so a large document never has to be held
+// whole; `threads` threads encode consecutive pieces side by side. Throws encodingFailed
+// before any piece for a finding that JSON cannot hold.
 void encodeTo(const std::vector<Finding>& findings,
-              const std::function<void(std::string_view)>& sink);
+              const std::function<void(std::string_view)>& sink, size_t threads = 1);
 // Same document; throws encodingFailed when the text is not valid UTF-8.
 std::string encodeToString(const std::vector<Finding>& findings);
 // Reads a findings document; throws decodingFailed when it is not valid JSON, its top level is

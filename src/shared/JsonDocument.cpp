@@ -38,7 +38,8 @@ JsonDocument::Value JsonDocument::Value::element(uint32_t position) const {
 // One pass over the text with an explicit stack of open containers.
 class JsonParser {
  public:
-  explicit JsonParser(std::string_view text) : text_(text) {
+  explicit JsonParser(std::string_view text, JsonDocument storage = {})
+      : text_(text), document_(std::move(storage)) {
     if (text_.size() >= std::numeric_limits<uint32_t>::max()) fail("document too large");
     document_.input_ = text_;
   }
@@ -303,12 +304,18 @@ class JsonParser {
       const char c = text_[position_++];
       switch (c) {
         case '"':
+          // To the next quote that no backslash escapes.
           while (true) {
-            skipPlainAscii();
-            if (position_ >= text_.size()) fail("unterminated string");
-            const char inner = text_[position_++];
-            if (inner == '"') break;
-            if (inner == '\\') ++position_;
+            const void* quote =
+                std::memchr(text_.data() + position_, '"', text_.size() - position_);
+            if (quote == nullptr) fail("unterminated string");
+            const size_t at = static_cast<size_t>(static_cast<const char*>(quote) - text_.data());
+            size_t backslashes = 0;
+            while (at - backslashes > position_ && text_[at - backslashes - 1] == '\\') {
+              ++backslashes;
+            }
+            position_ = at + 1;
+            if (backslashes % 2 == 0) break;
           }
           break;
         case '[':
@@ -494,6 +501,12 @@ class JsonParser {
 
 JsonDocument JsonDocument::parse(std::string_view text) {
   return JsonParser(text).parseWhole();
+}
+
+void JsonDocument::parseInto(JsonDocument& document, std::string_view text) {
+  document.nodes_.clear();
+  document.decoded_.clear();
+  document = JsonParser(text, std::move(document)).parseWhole();
 }
 
 void JsonDocument::forEachArrayElement(std::string_view text,

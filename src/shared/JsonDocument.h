@@ -118,6 +118,9 @@ class JsonDocument {
 
   // Throws JsonParseError naming the byte offset of the fault.
   static JsonDocument parse(std::string_view text);
+  // The same into an existing document, reusing its storage (for many small documents in a
+  // row). On failure the document is left empty.
+  static void parseInto(JsonDocument& document, std::string_view text);
 
   // Reads a document whose top level is an array one element at a time: each element is
   // handed to `visit` as the root of a document of its own, valid only during the call. Memory

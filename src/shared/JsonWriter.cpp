@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace kestrivane {
 
@@ -43,6 +45,22 @@ void writeString(std::string& out, std::string_view text) {
   out += '"';
   size_t plainStart = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    // Eight bytes at a time while none needs escaping (no quote, backslash, slash or
+    // control character; other bytes, UTF-8 included, are copied as they are).
+    while (i + 8 <= text.size()) {
+      constexpr uint64_t kOnes = 0x0101010101010101ULL;
+      constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+      const auto hasZeroByte = [](uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      const uint64_t ascii = ~word & kHighBits;  // bytes below 0x80
+      const uint64_t special = hasZeroByte(word ^ (kOnes * '"')) |
+                               hasZeroByte(word ^ (kOnes * '\\')) |
+                               hasZeroByte(word ^ (kOnes * '/')) | ((word - kOnes * 0x20) & ascii);
+      if (special != 0) break;
+      i += 8;
+    }
+    if (i >= text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     const char* escape = nullptr;
     switch (byte) {

@@ -88,6 +88,17 @@ std::string writeJson(const JsonValue& value);
 // values (to write a large document to a file in pieces).
 class JsonStreamWriter {
  public:
+  JsonStreamWriter() = default;
+
+  // A writer for elements of a top-level array that is opened and closed elsewhere, written
+  // as if `elementsBefore` elements preceded them. Pieces of one array encoded this way
+  // (for example side by side) join into the same text as one writer would produce.
+  static JsonStreamWriter continuingTopLevelArray(size_t elementsBefore) {
+    JsonStreamWriter writer;
+    writer.counts_.push_back(elementsBefore);
+    return writer;
+  }
+
   void beginArray() { open('['); }
   void endArray() { close(']'); }
   void beginObject() { open('{'); }
