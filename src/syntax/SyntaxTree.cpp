@@ -44,18 +44,28 @@ std::string_view SyntaxTree::auxText(uint32_t index) const {
                                           field(index, kAuxLength, span->length));
 }
 
+void SyntaxTree::addEscape(uint32_t index, Field which, uint32_t value) {
+  escapes_.push_back(Escape{index, which, value});
+}
+
 void SyntaxTree::pack(const std::vector<NodeData>& wide) {
-  nodes_.assign(wide.size(), PackedNode{});
+  const auto count = static_cast<uint32_t>(wide.size());
+  nodes_.resize(count);
   escapes_.clear();
   aux_.clear();
+  aux_.reserve(count / 8);  // about one node in nine has a span
   auto narrow = [this](uint32_t index, Field which, uint32_t value) -> uint16_t {
-    if (value < kEscape) return static_cast<uint16_t>(value);
-    escapes_.push_back(Escape{index, which, value});
+    if (value < kEscape) [[likely]]
+      return static_cast<uint16_t>(value);
+    addEscape(index, which, value);
     return kEscape;
   };
-  for (uint32_t i = 0; i < wide.size(); ++i) {
-    const NodeData& d = wide[i];
-    PackedNode& p = nodes_[i];
+  // Plain pointers: the rare escape calls cannot make the compiler reload them.
+  const NodeData* in = wide.data();
+  PackedNode* out = nodes_.data();
+  for (uint32_t i = 0; i < count; ++i) {
+    const NodeData& d = in[i];
+    PackedNode& p = out[i];
     p.start = d.start;
     p.length = narrow(i, kLength, d.end - d.start);
     p.leading = narrow(i, kLeading, d.start - d.fullStart);

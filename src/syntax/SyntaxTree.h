@@ -332,6 +332,7 @@ class SyntaxTree {
   [[gnu::pure]] uint32_t auxLengthSlow(uint32_t index) const;
   // Replaces the nodes with the packed form of `wide` (one linear pass).
   void pack(const std::vector<NodeData>& wide);
+  [[gnu::noinline]] void addEscape(uint32_t index, Field which, uint32_t value);
 
   std::string source_;
   std::vector<PackedNode> nodes_;
