@@ -30,7 +30,7 @@ def prepare(corpus):
     run([os.path.join(ROOT, "scripts", "bootstrap.sh")])
     run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
         stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", BUILD, "--target", "kestrivane", "FloorBench"])
+    run(["cmake", "--build", BUILD, "--target", "kestrivane", "FloorBench", "SyntaxBench"])
     if not os.path.isdir(corpus):
         run([sys.executable, os.path.join(ROOT, "bench", "corpus.py"), "--out", corpus])
     ast_grep = os.path.join(TOOLS, "node_modules", ".bin", "ast-grep")
@@ -127,6 +127,13 @@ def main():
     peak = memory[f"kestrivane --no-cache, {jobs} jobs"]
     print(f"{'peak memory, default jobs (MB)':52} {peak:6.1f}  (target < 150: "
           f"{'met' if peak < 150 else 'MISSED'})")
+
+    # The syntax tree's own memory against the size of the files it was built from.
+    syntax = subprocess.run([os.path.join(BUILD, "bench", "SyntaxBench"), corpus, "1"],
+                            check=True, capture_output=True, text=True).stdout
+    for line in syntax.splitlines():
+        if line.startswith("tree memory"):
+            print(line)
 
 
 if __name__ == "__main__":

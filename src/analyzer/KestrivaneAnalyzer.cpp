@@ -323,7 +323,9 @@ std::vector<std::string> KestrivaneAnalyzer::discoverFiles(const std::string& pa
 AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const AnalysisConfig& config,
                                            const ProgressCallback& onProgress) const {
   const auto start = Clock::now();
-  const std::vector<std::string> files = FileWalker::findSwiftFiles(path, config.filterConfig);
+  const std::vector<std::string> files =
+      config.discoveredFiles ? *config.discoveredFiles
+                             : FileWalker::findSwiftFiles(path, config.filterConfig);
   const auto total = static_cast<int64_t>(files.size());
 
   const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct AnalysisConfig {
   // Asked after every file; once it answers true no further file starts and the run ends
   // with AnalysisInterrupted, before the cache is saved.
   std::function<bool()> stopRequested;
+  // The files of `path` as discoverFiles found them with `filterConfig`, when the caller has
+  // walked already: the run then does not walk the tree a second time.
+  std::optional<std::vector<std::string>> discoveredFiles;
 
   // min(8, active processor cores), read when asked.
   static int64_t defaultConcurrency();

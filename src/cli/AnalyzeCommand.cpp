@@ -183,6 +183,7 @@ int runAnalyze(const AnalyzeOptions& options) {
   config.cacheConfig = cacheConfigFor(options);
   config.stopRequested = interruptRequested;
   config.ruleSettings = std::move(ruleSettings);
+  config.discoveredFiles = files;
 
   AnalysisResult result = KestrivaneAnalyzer(registry).analyze(root, config, onProgress);
 

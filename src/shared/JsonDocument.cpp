@@ -1,5 +1,6 @@
 #include "shared/JsonDocument.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -300,23 +301,22 @@ class JsonParser {
   // and stepping over strings, without looking at anything else.
   void skipContainer() {
     std::string brackets;
+    bool inString = false;
     while (position_ < text_.size()) {
+      skipToStructural();
+      if (position_ >= text_.size()) break;
       const char c = text_[position_++];
+      if (inString) {
+        if (c == '\\') {
+          ++position_;  // the escaped character, whatever it is
+        } else if (c == '"') {
+          inString = false;
+        }
+        continue;
+      }
       switch (c) {
         case '"':
-          // To the next quote that no backslash escapes.
-          while (true) {
-            const void* quote =
-                std::memchr(text_.data() + position_, '"', text_.size() - position_);
-            if (quote == nullptr) fail("unterminated string");
-            const size_t at = static_cast<size_t>(static_cast<const char*>(quote) - text_.data());
-            size_t backslashes = 0;
-            while (at - backslashes > position_ && text_[at - backslashes - 1] == '\\') {
-              ++backslashes;
-            }
-            position_ = at + 1;
-            if (backslashes % 2 == 0) break;
-          }
+          inString = true;
           break;
         case '[':
         case '{':
@@ -335,6 +335,32 @@ class JsonParser {
       }
     }
     fail("unterminated container");
+  }
+
+  // Moves to the next quote, backslash or bracket, eight bytes at a time.
+  void skipToStructural() {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+    while (position_ + 8 <= text_.size()) {
+      uint64_t word;
+      std::memcpy(&word, text_.data() + position_, sizeof word);
+      const uint64_t found = hasZeroByte(word ^ (kOnes * '"')) |
+                             hasZeroByte(word ^ (kOnes * '\\')) |
+                             hasZeroByte(word ^ (kOnes * '[')) | hasZeroByte(word ^ (kOnes * ']')) |
+                             hasZeroByte(word ^ (kOnes * '{')) | hasZeroByte(word ^ (kOnes * '}'));
+      if (found != 0) {
+        // The lowest marked byte is a true match (little-endian; later marks may be borrows).
+        position_ += static_cast<size_t>(std::countr_zero(found)) / 8;
+        return;
+      }
+      position_ += 8;
+    }
+    while (position_ < text_.size()) {
+      const char c = text_[position_];
+      if (c == '"' || c == '\\' || c == '[' || c == ']' || c == '{' || c == '}') return;
+      ++position_;
+    }
   }
 
   // Steps over plain ASCII string content eight bytes at a time: stops at the first word that
