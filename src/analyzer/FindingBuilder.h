@@ -38,6 +38,11 @@ Finding makeNodeFinding(const RuleInfo& rule, const RuleContext& context, Syntax
 Finding makeFindingAt(const RuleInfo& rule, Location location, std::string_view snippetText,
                       FindingText text, size_t snippetCap = kSnippetCap);
 
+// The location UIKit findings use: one line, from `column` to ten columns further.
+inline Location fixedWidthLocation(const std::string& filePath, int64_t line, int64_t column) {
+  return Location{filePath, line, column, line, column + 10};
+}
+
 // Trims whitespace and line separators at both ends.
 std::string_view trimWhitespace(std::string_view text);
 

@@ -130,11 +130,7 @@ void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {
 
 void FixedFontDynamicTypeRule::emitFinding(const std::string& elementName,
                                            const FontAssignment& assignment) {
-  Location location{.file = context().filePath(),
-                    .startLine = assignment.line,
-                    .startColumn = assignment.column,
-                    .endLine = assignment.line,
-                    .endColumn = assignment.column + 10};
+  Location location = fixedWidthLocation(context().filePath(), assignment.line, assignment.column);
   report(makeFindingAt(
       staticInfo(), location, assignment.snippet,
       FindingText{

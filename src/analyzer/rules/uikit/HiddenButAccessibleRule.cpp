@@ -80,8 +80,7 @@ void HiddenButAccessibleRule::emitFinding(const std::string& viewName, const Rec
           ? "Set " + viewName + ".isAccessibilityElement = false when hiding the view"
           : "Set " + viewName + ".accessibilityElementsHidden = true when hiding the view";
   report(makeFindingAt(
-      staticInfo(),
-      Location{context().filePath(), place.line, place.column, place.line, place.column + 10},
+      staticInfo(), fixedWidthLocation(context().filePath(), place.line, place.column),
       place.snippet,
       FindingText{
           .title = "Hidden view still accessible",

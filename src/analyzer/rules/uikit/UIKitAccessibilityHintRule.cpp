@@ -75,7 +75,7 @@ void UIKitAccessibilityHintRule::reportAll() {
     if (!found) continue;
     const std::string word(*found);
 
-    Location location{context().filePath(), call.line, call.column, call.line, call.column + 10};
+    Location location = fixedWidthLocation(context().filePath(), call.line, call.column);
     report(makeFindingAt(
         staticInfo(), std::move(location), name + ".setTitle(\"" + call.title + "\", ...)",
         FindingText{

@@ -103,8 +103,7 @@ void UIKitButtonMissingLabelRule::visitPost(SyntaxNode node) {
 void UIKitButtonMissingLabelRule::emitFinding(const std::string& buttonName,
                                               const RecordedPlace& place) {
   report(makeFindingAt(
-      staticInfo(),
-      Location{context().filePath(), place.line, place.column, place.line, place.column + 10},
+      staticInfo(), fixedWidthLocation(context().filePath(), place.line, place.column),
       place.snippet,
       FindingText{
           .title = "UIButton missing accessibility label",

@@ -70,8 +70,7 @@ void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
 void UIKitImageDecorativeRule::emitFinding(const std::string& imageName,
                                            const RecordedPlace& place) {
   report(makeFindingAt(
-      staticInfo(),
-      Location{context().filePath(), place.line, place.column, place.line, place.column + 10},
+      staticInfo(), fixedWidthLocation(context().filePath(), place.line, place.column),
       "UIImageView declaration",
       FindingText{
           .title = "UIImageView missing accessibility configuration",

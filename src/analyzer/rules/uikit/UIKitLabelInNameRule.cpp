@@ -80,8 +80,8 @@ void UIKitLabelInNameRule::reportAll() {
     const std::string& text = visible->second;
     if (lowercased(assignment.label).find(lowercased(text)) != std::string::npos) continue;
 
-    Location location{context().filePath(), assignment.line, assignment.column, assignment.line,
-                      assignment.column + 10};
+    Location location =
+        fixedWidthLocation(context().filePath(), assignment.line, assignment.column);
     report(makeFindingAt(
         staticInfo(), std::move(location),
         name + ".accessibilityLabel = \"" + assignment.label + "\"",

@@ -36,7 +36,7 @@ void UIKitMeaningfulNameRule::visit(SyntaxNode node) {
   const std::string word(*found);
 
   const syntax::SourcePosition start = node.tree().position(node.start());
-  Location location{context().filePath(), start.line, start.column, start.line, start.column + 10};
+  Location location = fixedWidthLocation(context().filePath(), start.line, start.column);
   report(makeFindingAt(
       staticInfo(), std::move(location), "accessibilityLabel = \"" + *label + "\"",
       FindingText{

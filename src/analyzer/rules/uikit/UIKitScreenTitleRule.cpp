@@ -107,13 +107,7 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
 
 void UIKitScreenTitleRule::emitFinding(const std::string& className,
                                        syntax::SourcePosition position) {
-  Location location{
-      .file = context().filePath(),
-      .startLine = position.line,
-      .startColumn = position.column,
-      .endLine = position.line,
-      .endColumn = position.column + 10,
-  };
+  Location location = fixedWidthLocation(context().filePath(), position.line, position.column);
   report(makeFindingAt(
       staticInfo(), location, "class " + className,
       FindingText{

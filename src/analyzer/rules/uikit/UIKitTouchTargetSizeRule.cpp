@@ -123,11 +123,7 @@ void UIKitTouchTargetSizeRule::visitPost(SyntaxNode node) {
 void UIKitTouchTargetSizeRule::emitFinding(const std::string& name, const ButtonFrame& frame) {
   const std::string size = sizeText(frame.width, frame.height);
   const std::string m = std::to_string(options_.minSize);
-  Location location{.file = context().filePath(),
-                    .startLine = frame.line,
-                    .startColumn = frame.column,
-                    .endLine = frame.line,
-                    .endColumn = frame.column + 10};
+  Location location = fixedWidthLocation(context().filePath(), frame.line, frame.column);
   report(makeFindingAt(
       staticInfo(), location, name + ".frame size",
       FindingText{
