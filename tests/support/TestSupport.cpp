@@ -1,8 +1,5 @@
 #include "support/TestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,8 +8,7 @@
 #include <stdexcept>
 
 #include "analyzer/RuleContext.h"
-
-extern char** environ;
+#include "support/SpawnedKestrivane.h"
 
 namespace kestrivane::testing {
 
@@ -66,37 +62,7 @@ std::string readFile(const std::filesystem::path& path) {
 
 CommandResult runKestrivane(const std::vector<std::string>& arguments,
                             const std::filesystem::path& workingDirectory) {
-  TempDir outputs;
-  const std::string outPath = (outputs.path() / "stdout").string();
-  const std::string errPath = (outputs.path() / "stderr").string();
-
-  std::vector<std::string> argv{KESTRIVANE_BINARY};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> raw;
-  for (auto& argument : argv) raw.push_back(argument.data());
-  raw.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string directory = workingDirectory.string();
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-
-  pid_t pid = 0;
-  CommandResult result;
-  if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
-  return result;
+  return SpawnedKestrivane(arguments, workingDirectory).wait();
 }
 
 }  // namespace kestrivane::testing
