@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a deterministic, realistic corpus of SwiftUI and UIKit source files.
 
-Files range from a few lines to just under the analyser's 1 MB limit; the code has modifier
+Files range from a few lines to just under the 500,000 characters above which the analyser
+skips a file as generated; the code has modifier
 chains, nested closures, view controllers, string interpolation, #if blocks and comments,
 and a sprinkling of the accessibility problems the rules look for.
 """
@@ -114,7 +115,8 @@ def uikit_controller(r, index):
 
 
 def file_text(r, index, target_bytes):
-    parts = ["import SwiftUI\n\n" if index % 2 == 0 else "// Generated for benchmarks.\n\n"]
+    # The header comment must not look like a generator's marker, or the file is skipped.
+    parts = ["import SwiftUI\n\n" if index % 2 == 0 else "// Benchmark corpus file.\n\n"]
     size = len(parts[0])
     block = 0
     while size < target_bytes:
@@ -138,7 +140,10 @@ def main():
 
     r = random.Random(args.seed)
     total_target = int(args.megabytes * 1024 * 1024)
-    large = [990_000, 700_000, 400_000]  # near the 1 MB limit, and a few big ones
+    # The biggest files stay just under 500,000 characters: above that the analyser treats a
+    # file as generated and skips it unparsed, while the parse-only floor and ast-grep would
+    # still parse it, and the comparison would no longer be like for like.
+    large = [495_000, 480_000, 450_000]
     remaining = total_target - sum(large)
     small_count = args.files - len(large)
     weights = [r.paretovariate(1.6) for _ in range(small_count)]
