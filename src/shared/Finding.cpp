@@ -5,9 +5,36 @@
 #include <utility>
 
 #include "shared/Fingerprint.h"
+#include "shared/InternPool.h"
 
 namespace kestrivane {
 namespace {
+
+struct FixHash {
+  size_t operator()(const Fix& fix) const {
+    std::hash<std::string> text;
+    size_t seed = text(fix.suggestion);
+    auto mix = [&seed](size_t value) {
+      seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    };
+    mix(fix.patch ? text(*fix.patch) : 0);
+    for (const Reference& reference : fix.references) {
+      mix(text(reference.title));
+      mix(text(reference.url));
+    }
+    return seed;
+  }
+};
+
+std::shared_ptr<const std::string> sharedText(std::string text) {
+  static InternPool<std::string, std::hash<std::string>> pool;
+  return pool.intern(std::move(text));
+}
+
+std::shared_ptr<const Fix> sharedFix(Fix fix) {
+  static InternPool<Fix, FixHash> pool;
+  return pool.intern(std::move(fix));
+}
 
 double clampConfidence(double value) {
   if (value < 0.0) return 0.0;
@@ -21,9 +48,9 @@ Finding::Finding(std::string id, std::string title, std::string description, Sev
                  double confidence, IssueCategory category, Platform platform, Framework framework,
                  Location location, Evidence evidence, Fix fix, std::string fingerprint,
                  Timestamp createdAt)
-    : id_(std::move(id)),
-      title_(std::move(title)),
-      description_(std::move(description)),
+    : id_(sharedText(std::move(id))),
+      title_(sharedText(std::move(title))),
+      description_(sharedText(std::move(description))),
       severity_(severity),
       confidence_(clampConfidence(confidence)),
       category_(category),
@@ -31,7 +58,7 @@ Finding::Finding(std::string id, std::string title, std::string description, Sev
       framework_(framework),
       location_(std::move(location)),
       evidence_(std::move(evidence)),
-      fix_(std::move(fix)),
+      fix_(sharedFix(std::move(fix))),
       fingerprint_(std::move(fingerprint)),
       createdAt_(createdAt) {}
 
@@ -62,9 +89,10 @@ Finding Finding::withLocation(Location location) const& {
 }
 
 Finding Finding::withLocation(Location location) && {
-  return Finding(std::move(id_), std::move(title_), std::move(description_), severity_, confidence_,
-                 category_, platform_, framework_, std::move(location), std::move(evidence_),
-                 std::move(fix_), std::move(fingerprint_), createdAt_);
+  Finding rebuilt(std::move(*this));
+  rebuilt.location_ = std::move(location);
+  rebuilt.confidence_ = clampConfidence(rebuilt.confidence_);  // as the full constructor does
+  return rebuilt;
 }
 
 Finding Finding::withSeverity(Severity severity) const& {
@@ -72,9 +100,19 @@ Finding Finding::withSeverity(Severity severity) const& {
 }
 
 Finding Finding::withSeverity(Severity severity) && {
-  return Finding(std::move(id_), std::move(title_), std::move(description_), severity, confidence_,
-                 category_, platform_, framework_, std::move(location_), std::move(evidence_),
-                 std::move(fix_), std::move(fingerprint_), createdAt_);
+  Finding rebuilt(std::move(*this));
+  rebuilt.severity_ = severity;
+  rebuilt.confidence_ = clampConfidence(rebuilt.confidence_);  // as the full constructor does
+  return rebuilt;
+}
+
+bool Finding::operator==(const Finding& other) const {
+  return id() == other.id() && title() == other.title() && description() == other.description() &&
+         severity_ == other.severity_ && confidence_ == other.confidence_ &&
+         category_ == other.category_ && platform_ == other.platform_ &&
+         framework_ == other.framework_ && location_ == other.location_ &&
+         evidence_ == other.evidence_ && fix() == other.fix() &&
+         fingerprint_ == other.fingerprint_ && createdAt_ == other.createdAt_;
 }
 
 bool findingLess(const Finding& a, const Finding& b) {

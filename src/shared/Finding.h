@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,9 +70,9 @@ class Finding {
                          Platform platform, Framework framework, Location location,
                          Evidence evidence, Fix fix, std::string fingerprint, Timestamp createdAt);
 
-  const std::string& id() const { return id_; }
-  const std::string& title() const { return title_; }
-  const std::string& description() const { return description_; }
+  const std::string& id() const { return *id_; }
+  const std::string& title() const { return *title_; }
+  const std::string& description() const { return *description_; }
   Severity severity() const { return severity_; }
   double confidence() const { return confidence_; }
   IssueCategory category() const { return category_; }
@@ -79,7 +80,7 @@ class Finding {
   Framework framework() const { return framework_; }
   const Location& location() const { return location_; }
   const Evidence& evidence() const { return evidence_; }
-  const Fix& fix() const { return fix_; }
+  const Fix& fix() const { return *fix_; }
   const std::string& fingerprint() const { return fingerprint_; }
   Timestamp createdAt() const { return createdAt_; }
 
@@ -90,12 +91,13 @@ class Finding {
   Finding withSeverity(Severity severity) const&;
   Finding withSeverity(Severity severity) &&;
 
-  bool operator==(const Finding&) const = default;
+  bool operator==(const Finding& other) const;
 
  private:
-  std::string id_;
-  std::string title_;
-  std::string description_;
+  // The texts a rule repeats in every finding are shared between equal findings' records.
+  std::shared_ptr<const std::string> id_;
+  std::shared_ptr<const std::string> title_;
+  std::shared_ptr<const std::string> description_;
   Severity severity_;
   double confidence_;
   IssueCategory category_;
@@ -103,7 +105,7 @@ class Finding {
   Framework framework_;
   Location location_;
   Evidence evidence_;
-  Fix fix_;
+  std::shared_ptr<const Fix> fix_;
   std::string fingerprint_;
   Timestamp createdAt_;
 };
