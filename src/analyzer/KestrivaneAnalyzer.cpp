@@ -11,9 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <iterator>
 #include <mutex>
-#include <numeric>
 #include <optional>
 #include <thread>
 
@@ -73,15 +71,10 @@ class ResultCollector {
       return a.front().location().file < b.front().location().file;
     });
     result.findings.reserve(findingCount_);
-    std::vector<size_t> order;
     for (auto& findings : findingsPerFile_) {
-      // Positions are sorted, so each finding is moved once, straight to its place.
-      order.resize(findings.size());
-      std::iota(order.begin(), order.end(), size_t{0});
-      std::stable_sort(order.begin(), order.end(), [&findings](size_t a, size_t b) {
-        return findingLess(findings[a], findings[b]);
-      });
-      for (size_t index : order) result.findings.push_back(std::move(findings[index]));
+      for (Finding& finding : normalized(std::move(findings))) {
+        result.findings.push_back(std::move(finding));
+      }
       findings = {};
     }
     result.filesAnalyzed = filesProcessed_;

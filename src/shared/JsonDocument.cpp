@@ -411,22 +411,14 @@ class JsonParser {
     position_ += length;
   }
 
-  // Parses the string at position_ (on its opening quote) into a new node.
-  uint32_t parseString() {
-    ++position_;
-    const uint32_t index = addNode(Type::string);
-    const size_t start = position_;
-    // Fast path: plain text up to the closing quote stays a slice of the input.
+  // Steps over string content up to the next quote or backslash (or the end), checking that
+  // it holds no control character and only well-formed UTF-8.
+  void skipPlainContent() {
     while (position_ < text_.size()) {
       skipPlainAscii();
-      if (position_ >= text_.size()) break;
+      if (position_ >= text_.size()) return;
       const auto c = static_cast<unsigned char>(text_[position_]);
-      if (c == '"') {
-        setText(index, false, start, position_ - start);
-        ++position_;
-        return index;
-      }
-      if (c == '\\') break;
+      if (c == '"' || c == '\\') return;
       if (c < 0x20) fail("control character in string");
       if (c >= 0x80) {
         skipUtf8Sequence();
@@ -434,7 +426,21 @@ class JsonParser {
         ++position_;
       }
     }
+  }
+
+  // Parses the string at position_ (on its opening quote) into a new node.
+  uint32_t parseString() {
+    ++position_;
+    const uint32_t index = addNode(Type::string);
+    const size_t start = position_;
+    // Fast path: plain text up to the closing quote stays a slice of the input.
+    skipPlainContent();
     if (atEnd()) fail("unterminated string");
+    if (text_[position_] == '"') {
+      setText(index, false, start, position_ - start);
+      ++position_;
+      return index;
+    }
     // Escapes: decode into the document's own text.
     const size_t decodedStart = document_.decoded_.size();
     document_.decoded_.append(text_.substr(start, position_ - start));
@@ -446,20 +452,8 @@ class JsonParser {
         break;
       }
       if (c != '\\') {
-        // A run of plain text up to the next escape or the end of the string.
         const size_t from = position_;
-        while (position_ < text_.size()) {
-          skipPlainAscii();
-          if (position_ >= text_.size()) break;
-          const auto next = static_cast<unsigned char>(text_[position_]);
-          if (next == '"' || next == '\\') break;
-          if (next < 0x20) fail("control character in string");
-          if (next >= 0x80) {
-            skipUtf8Sequence();
-          } else {
-            ++position_;
-          }
-        }
+        skipPlainContent();
         document_.decoded_.append(text_.substr(from, position_ - from));
         continue;
       }
