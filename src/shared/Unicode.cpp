@@ -1,5 +1,8 @@
 #include "shared/Unicode.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -95,6 +98,22 @@ size_t graphemeCount(std::string_view utf8) {
 
 std::string_view graphemePrefix(std::string_view utf8, size_t count) {
   if (count == 0) return utf8.substr(0, 0);
+  // ASCII text needs no break iterator: every character is a cluster, except CR LF. The end
+  // found must be followed by ASCII too, since a combining mark would join the last cluster.
+  size_t asciiEnd = 0;
+  for (size_t seen = 0;
+       asciiEnd < utf8.size() && static_cast<unsigned char>(utf8[asciiEnd]) < 0x80;) {
+    const bool crlf =
+        utf8[asciiEnd] == '\r' && asciiEnd + 1 < utf8.size() && utf8[asciiEnd + 1] == '\n';
+    asciiEnd += crlf ? 2 : 1;
+    if (++seen == count) {
+      if (asciiEnd == utf8.size() || static_cast<unsigned char>(utf8[asciiEnd]) < 0x80) {
+        return utf8.substr(0, asciiEnd);
+      }
+      break;
+    }
+  }
+  if (asciiEnd == utf8.size()) return utf8;
   size_t end = utf8.size();
   size_t seen = 0;
   forEachBoundary(utf8, [&](size_t boundary) {
@@ -108,12 +127,23 @@ std::string_view graphemePrefix(std::string_view utf8, size_t count) {
 }
 
 bool isValidUtf8(std::string_view bytes) {
-  int32_t offset = 0;
-  const auto length = static_cast<int32_t>(bytes.size());
-  while (offset < length) {
+  size_t offset = 0;
+  while (offset < bytes.size()) {
+    // Runs of ASCII, the bulk of source text, eight bytes at a time.
+    while (offset + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + offset, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      offset += 8;
+    }
+    if (offset >= bytes.size()) break;
+    // One character; a UTF-8 sequence is at most four bytes long.
+    int32_t step = 0;
+    const auto window = static_cast<int32_t>(std::min<size_t>(4, bytes.size() - offset));
     UChar32 c;
-    U8_NEXT(bytes.data(), offset, length, c);
+    U8_NEXT(bytes.data() + offset, step, window, c);
     if (c < 0) return false;
+    offset += static_cast<size_t>(step);
   }
   return true;
 }
