@@ -6,6 +6,10 @@
 #include <functional>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrivane {
 
 double JsonDocument::Value::asDouble() const {
@@ -35,6 +39,59 @@ JsonDocument::Value JsonDocument::Value::element(uint32_t position) const {
   for (uint32_t i = 0; i < position; ++i) child = document_->nodes_[child].end;
   return Value(document_, child);
 }
+
+namespace {
+
+// Byte searches for stepping over unparsed text: sixteen bytes at a time where SSE2 is
+// available (every x86-64 processor), otherwise one byte at a time.
+
+// The position of the next quote or backslash at or after `from`, or the text's size.
+size_t findQuoteOrBackslash(std::string_view text, size_t from) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  for (; from + 16 <= text.size(); from += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const int found = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
+    if (found != 0) {
+      return from + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+  }
+#endif
+  for (; from < text.size(); ++from) {
+    if (text[from] == '"' || text[from] == '\\') return from;
+  }
+  return from;
+}
+
+// The position of the next quote or bracket at or after `from`, or the text's size.
+size_t findQuoteOrBracket(std::string_view text, size_t from) {
+#if defined(__SSE2__)
+  // Setting bit 5 maps '[' to '{' and ']' to '}', and no other byte to either.
+  const __m128i bit5 = _mm_set1_epi8(0x20);
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i openBrace = _mm_set1_epi8('{');
+  const __m128i closeBrace = _mm_set1_epi8('}');
+  for (; from + 16 <= text.size(); from += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const __m128i folded = _mm_or_si128(chunk, bit5);
+    const int found = _mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(chunk, quote),
+        _mm_or_si128(_mm_cmpeq_epi8(folded, openBrace), _mm_cmpeq_epi8(folded, closeBrace))));
+    if (found != 0) {
+      return from + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    }
+  }
+#endif
+  for (; from < text.size(); ++from) {
+    const char c = text[from];
+    if (c == '"' || c == '[' || c == ']' || c == '{' || c == '}') return from;
+  }
+  return from;
+}
+
+}  // namespace
 
 // One pass over the text with an explicit stack of open containers.
 class JsonParser {
@@ -301,65 +358,40 @@ class JsonParser {
   // and stepping over strings, without looking at anything else.
   void skipContainer() {
     std::string brackets;
-    bool inString = false;
     while (position_ < text_.size()) {
-      skipToStructural();
+      position_ = findQuoteOrBracket(text_, position_);
       if (position_ >= text_.size()) break;
       const char c = text_[position_++];
-      if (inString) {
-        if (c == '\\') {
-          ++position_;  // the escaped character, whatever it is
-        } else if (c == '"') {
-          inString = false;
-        }
-        continue;
-      }
       switch (c) {
         case '"':
-          inString = true;
+          skipStringBody();
           break;
         case '[':
         case '{':
           brackets += c;
           break;
-        case ']':
-        case '}':
+        default:  // ']' or '}'
           if (brackets.empty() || brackets.back() != (c == ']' ? '[' : '{')) {
             fail("mismatched bracket");
           }
           brackets.pop_back();
           if (brackets.empty()) return;
           break;
-        default:
-          break;
       }
     }
     fail("unterminated container");
   }
 
-  // Moves to the next quote, backslash or bracket, eight bytes at a time.
-  void skipToStructural() {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
-    while (position_ + 8 <= text_.size()) {
-      uint64_t word;
-      std::memcpy(&word, text_.data() + position_, sizeof word);
-      const uint64_t found = hasZeroByte(word ^ (kOnes * '"')) |
-                             hasZeroByte(word ^ (kOnes * '\\')) |
-                             hasZeroByte(word ^ (kOnes * '[')) | hasZeroByte(word ^ (kOnes * ']')) |
-                             hasZeroByte(word ^ (kOnes * '{')) | hasZeroByte(word ^ (kOnes * '}'));
-      if (found != 0) {
-        // The lowest marked byte is a true match (little-endian; later marks may be borrows).
-        position_ += static_cast<size_t>(std::countr_zero(found)) / 8;
+  // From just inside a string to just past its closing quote.
+  void skipStringBody() {
+    for (;;) {
+      position_ = findQuoteOrBackslash(text_, position_);
+      if (position_ >= text_.size()) fail("unterminated string");
+      if (text_[position_] == '"') {
+        ++position_;
         return;
       }
-      position_ += 8;
-    }
-    while (position_ < text_.size()) {
-      const char c = text_[position_];
-      if (c == '"' || c == '\\' || c == '[' || c == ']' || c == '{' || c == '}') return;
-      ++position_;
+      position_ += 2;  // a backslash and the character it escapes, whatever it is
     }
   }
 

@@ -113,6 +113,23 @@ TEST(JsonDocumentTest, ShallowReadingKeepsDeeperContainersAsText) {
       },
       1);
   EXPECT_EQ(texts, (std::vector<std::string>{R"([1,{"x":"]\"}"}, tru])", "{}"}));
+
+  // Long texts are searched in blocks: escapes and brackets at every offset within a block.
+  for (size_t pad = 0; pad < 20; ++pad) {
+    const std::string filler(pad, 'a');
+    const std::string deep = R"([")" + filler + R"(\"]}[{)" + filler + R"(\\", {"y" : [")" +
+                             filler + R"(\\\""]}, ")" + std::string(40, '{') + R"("])";
+    texts.clear();
+    JsonDocument::forEachArrayElement(
+        R"([{"deep":)" + deep + "}]",
+        [&](JsonDocument::Value element) {
+          element.forEachMember([&](std::string_view, JsonDocument::Value value) {
+            texts.emplace_back(value.sourceText());
+          });
+        },
+        1);
+    EXPECT_EQ(texts, std::vector<std::string>{deep}) << pad;
+  }
   // Brackets are still matched.
   for (const char* broken : {R"([{"deep":[}]})", R"([{"deep":["]}])", R"([{"deep":[[]}])"}) {
     EXPECT_THROW(JsonDocument::forEachArrayElement(
