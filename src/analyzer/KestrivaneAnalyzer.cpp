@@ -11,8 +11,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "analyzer/FileWalker.h"
@@ -41,7 +44,7 @@ struct FileAnalysisResult {
   std::optional<std::string> error;
   bool cacheHit = false;
   std::string relativePath;
-  std::string fileStateKey;  // set when the file was analysed afresh
+  std::string fileStateKey;  // set when a cache is in use
 };
 
 // Gathered results; its operations never overlap.
@@ -111,17 +114,24 @@ ReadOutcome readUtf8File(const std::string& path) {
     ::close(fd);
     return outcome;
   }
-  std::array<char, 65536> buffer;
+  // Read straight into the text, sized by the file.
+  std::string& text = outcome.text;
+  size_t filled = 0;
+  text.resize(static_cast<size_t>(info.st_size) + 1);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (filled == text.size()) text.resize(text.size() * 2);
+    const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       outcome.error = std::strerror(errno);
       break;
     }
     if (n == 0) break;
-    outcome.text.append(buffer.data(), static_cast<size_t>(n));
+    filled += static_cast<size_t>(n);
+    // All the file said it held: done, without one more read to see the end.
+    if (info.st_size > 0 && filled == static_cast<size_t>(info.st_size)) break;
   }
+  text.resize(filled);
   ::close(fd);
   if (!outcome.error && !unicode::isValidUtf8(outcome.text)) {
     outcome.error = "The file is not valid UTF-8 text";
@@ -160,9 +170,9 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     result.error = "Skipped: file appears to be generated or binary";
     return result;
   }
-  result.fileStateKey = CacheStore::computeFileHash(text);
-  result.relativePath = analysis::relativePath(filePath, run.basePath);
   if (run.cache) {
+    result.fileStateKey = CacheStore::computeFileHash(text);
+    result.relativePath = analysis::relativePath(filePath, run.basePath);
     if (auto cached = run.cache->lookup(result.relativePath, result.fileStateKey)) {
       // The entry may come from a checkout at another place; report the file analysed now.
       result.findings = withFile(std::move(*cached), filePath);
@@ -198,69 +208,58 @@ FileAnalysisResult analyzeFileSafely(const std::string& filePath, const RunConte
   }
 }
 
-// Worker threads taking file indexes from a queue and handing results back.
-class FilePool {
- public:
-  FilePool(size_t threads, const std::vector<std::string>& files, const RunContext& run)
-      : files_(files), run_(run) {
-    workers_.reserve(threads);
-    for (size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
-  }
-  ~FilePool() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    taskReady_.notify_all();
-    for (auto& worker : workers_) worker.join();
-  }
+// Gathers one file's result and names the file to start next, if any. Calls never overlap.
+using GatherFunction = std::function<std::optional<size_t>(FileAnalysisResult)>;
 
-  void start(size_t index) {
-    {
-      std::lock_guard lock(mutex_);
-      tasks_.push_back(index);
-    }
-    taskReady_.notify_one();
-  }
+// Runs the file tasks `firstFiles` and whatever `gather` asks for after them. A worker that
+// finishes a file gathers its result itself, under the one lock, and takes the file that
+// gathering started: no hand-over to another thread between two files. The calling thread is
+// one of the workers, so a single job starts no thread at all (and the C library keeps its
+// cheaper single-threaded allocator, which the parser leans on).
+void runFileTasks(size_t threads, std::deque<size_t> firstFiles,
+                  const std::vector<std::string>& files, const RunContext& run,
+                  const GatherFunction& gather) {
+  std::mutex mutex;
+  std::condition_variable taskReady;
+  std::deque<size_t> tasks = std::move(firstFiles);
+  size_t outstanding = tasks.size();  // started and not yet gathered
+  std::exception_ptr failure;
 
-  FileAnalysisResult next() {
-    std::unique_lock lock(mutex_);
-    resultReady_.wait(lock, [this] { return !results_.empty(); });
-    FileAnalysisResult result = std::move(results_.front());
-    results_.pop_front();
-    return result;
-  }
-
- private:
-  void work() {
+  const auto work = [&] {
+    std::unique_lock lock(mutex);
     for (;;) {
-      size_t index;
-      {
-        std::unique_lock lock(mutex_);
-        taskReady_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (stopping_) return;
-        index = tasks_.front();
-        tasks_.pop_front();
+      taskReady.wait(lock, [&] { return !tasks.empty() || outstanding == 0; });
+      if (tasks.empty()) return;  // everything started has been gathered
+      const size_t index = tasks.front();
+      tasks.pop_front();
+      lock.unlock();
+      FileAnalysisResult result = analyzeFileSafely(files[index], run);
+      lock.lock();
+      --outstanding;
+      if (!failure) {
+        try {
+          if (auto following = gather(std::move(result))) {
+            tasks.push_back(*following);
+            ++outstanding;
+          }
+        } catch (...) {
+          failure = std::current_exception();  // nothing new starts; rethrown below
+        }
       }
-      FileAnalysisResult result = analyzeFileSafely(files_[index], run_);
-      {
-        std::lock_guard lock(mutex_);
-        results_.push_back(std::move(result));
-      }
-      resultReady_.notify_one();
+      if (outstanding == 0) taskReady.notify_all();
     }
-  }
+  };
 
-  const std::vector<std::string>& files_;
-  const RunContext& run_;
-  std::mutex mutex_;
-  std::condition_variable taskReady_;
-  std::condition_variable resultReady_;
-  std::deque<size_t> tasks_;
-  std::deque<FileAnalysisResult> results_;
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
-};
+  std::vector<std::thread> helpers;
+  try {
+    for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for still finish every file.
+  }
+  work();
+  for (auto& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -340,12 +339,11 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
 
   if (config.maxConcurrency >= 1 && total > 0) {
     const int64_t inFlight = std::min(config.maxConcurrency, total);
-    FilePool pool(static_cast<size_t>(std::min(inFlight, kMaxWorkerThreads)), files, run);
-    int64_t next = 0;
-    for (; next < inFlight; ++next) pool.start(static_cast<size_t>(next));
+    int64_t next = inFlight;
     bool stopping = false;
-    for (int64_t running = inFlight; running > 0; --running) {
-      FileAnalysisResult result = pool.next();
+    // Results are gathered one at a time in finishing order; each gathered result may start
+    // one more file, so at most `inFlight` files are ever being analysed.
+    const GatherFunction gather = [&](FileAnalysisResult result) -> std::optional<size_t> {
       if (!result.error && !result.cacheHit && cache) {
         // The key computed in the file task: the content that was actually analysed.
         cache->store(result.relativePath, result.fileStateKey, result.findings);
@@ -359,11 +357,13 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
       if (config.progressInterval > 0 && processed % config.progressInterval == 0 && onProgress) {
         onProgress(AnalysisProgress{processed, total, findingsSoFar, secondsSince(start)});
       }
-      if (next < total && !stopping) {
-        pool.start(static_cast<size_t>(next++));
-        ++running;
-      }
-    }
+      if (next < total && !stopping) return static_cast<size_t>(next++);
+      return std::nullopt;
+    };
+    std::deque<size_t> firstFiles;
+    for (int64_t i = 0; i < inFlight; ++i) firstFiles.push_back(static_cast<size_t>(i));
+    runFileTasks(static_cast<size_t>(std::min(inFlight, kMaxWorkerThreads)), std::move(firstFiles),
+                 files, run, gather);
   }
 
   if (stopRequested()) throw AnalysisInterrupted();
