@@ -2,13 +2,15 @@
 """Writes a deterministic, realistic corpus of SwiftUI and UIKit source files.
 
 Files range from a few lines to just under the 500,000 characters above which the analyser
-skips a file as generated; the code has modifier
-chains, nested closures, view controllers, string interpolation, #if blocks and comments,
-and a sprinkling of the accessibility problems the rules look for.
+skips a file as generated; the code has modifier chains, nested closures, view controllers,
+models and services, string interpolation, #if blocks and comments. Most screens are
+accessible; some have the problems the rules look for (profile "realistic"). Profile "dense"
+has only screens with problems, a stress test for the cost of many findings.
 """
 import argparse
 import os
 import random
+import shutil
 
 NAMES = ["profile", "settings", "checkout", "inbox", "search", "player", "gallery", "login",
          "order", "cart", "feed", "detail", "map", "wallet", "chat", "calendar"]
@@ -114,13 +116,159 @@ def uikit_controller(r, index):
     return "\n".join(lines)
 
 
-def file_text(r, index, target_bytes):
+def accessible_swiftui_view(r, index):
+    """A screen whose accessibility work is done: most screens of a maintained app."""
+    name = r.choice(NAMES).capitalize() + "Screen" + str(index)
+    icon = r.choice(ICONS)
+    lines = [
+        f"/// Lists the {name.lower()} entries and lets the user mark favourites.",
+        f"struct {name}: View {{",
+        f"    @StateObject private var model = {name}Model()",
+        "    @State private var query = \"\"",
+        "",
+        "    var body: some View {",
+        "        NavigationStack {",
+        "            List(model.entries.filter { query.isEmpty || $0.title.contains(query) }) { entry in",
+        "                HStack(spacing: 8) {",
+        "                    VStack(alignment: .leading) {",
+        "                        Text(entry.title).font(.headline)",
+        "                        Text(\"Updated \\(entry.updated, style: .relative) ago\")",
+        "                            .font(.caption)",
+        "                            .foregroundStyle(.secondary)",
+        "                    }",
+        "                    Spacer()",
+        "                    Button {",
+        "                        model.toggleFavourite(entry)",
+        "                    } label: {",
+        f"                        Image(systemName: entry.isFavourite ? \"{icon}\" : \"star\")",
+        "                    }",
+        "                    .accessibilityLabel(entry.isFavourite ? \"Remove from favourites\" : \"Add to favourites\")",
+        "                    .frame(minWidth: 44, minHeight: 44)",
+        "                }",
+        "            }",
+        "            .searchable(text: $query)",
+        "            .refreshable { await model.reload() }",
+        f"            .navigationTitle(\"{name}\")",
+        "        }",
+        "        .task { await model.reload() }",
+        "    }",
+        "}",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def accessible_uikit_controller(r, index):
+    name = r.choice(NAMES).capitalize() + "DetailController" + str(index)
+    lines = [
+        f"final class {name}: UITableViewController {{",
+        "    private var items: [String] = []",
+        "",
+        "    override func viewDidLoad() {",
+        "        super.viewDidLoad()",
+        f"        navigationItem.title = \"{name}\"",
+        "        tableView.register(UITableViewCell.self, forCellReuseIdentifier: \"cell\")",
+        "        tableView.rowHeight = UITableView.automaticDimension",
+        "    }",
+        "",
+        "    override func tableView(_ tableView: UITableView, numberOfRowsInSection section: Int) -> Int {",
+        "        items.count",
+        "    }",
+        "",
+        "    override func tableView(_ tableView: UITableView, cellForRowAt indexPath: IndexPath) -> UITableViewCell {",
+        "        let cell = tableView.dequeueReusableCell(withIdentifier: \"cell\", for: indexPath)",
+        "        var content = cell.defaultContentConfiguration()",
+        "        content.text = items[indexPath.row]",
+        "        content.textProperties.font = UIFont.preferredFont(forTextStyle: .body)",
+        "        cell.contentConfiguration = content",
+        "        return cell",
+        "    }",
+        "}",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def model_code(r, index):
+    """Models, view models and services: the code around the screens, with no UI in it."""
+    name = r.choice(NAMES).capitalize() + str(index)
+    lines = [
+        f"struct {name}Entry: Identifiable, Codable, Hashable {{",
+        "    let id: UUID",
+        "    var title: String",
+        "    var updated: Date",
+        "    var isFavourite: Bool",
+        "}",
+        "",
+        f"enum {name}Error: Error, CustomStringConvertible {{",
+        "    case offline",
+        "    case server(status: Int)",
+        "",
+        "    var description: String {",
+        "        switch self {",
+        "        case .offline: return \"No connection\"",
+        "        case let .server(status): return \"Server answered \\(status)\"",
+        "        }",
+        "    }",
+        "}",
+        "",
+        "@MainActor",
+        f"final class {name}Model: ObservableObject {{",
+        f"    @Published private(set) var entries: [{name}Entry] = []",
+        "    private let session: URLSession",
+        "",
+        "    init(session: URLSession = .shared) {",
+        "        self.session = session",
+        "    }",
+        "",
+        "    func reload() async {",
+        "        do {",
+        f"            let url = URL(string: \"https://example.com/api/{name.lower()}?limit={r.randint(10, 99)}\")!",
+        "            let (data, response) = try await session.data(from: url)",
+        "            guard let http = response as? HTTPURLResponse, http.statusCode == 200 else {",
+        f"                throw {name}Error.server(status: (response as? HTTPURLResponse)?.statusCode ?? 0)",
+        "            }",
+        f"            entries = try JSONDecoder().decode([{name}Entry].self, from: data)",
+        "                .sorted { $0.updated > $1.updated }",
+        "        } catch {",
+        "            #if DEBUG",
+        "            print(\"reload failed: \\(error)\")",
+        "            #endif",
+        "        }",
+        "    }",
+        "",
+        f"    func toggleFavourite(_ entry: {name}Entry) {{",
+        "        guard let index = entries.firstIndex(of: entry) else { return }",
+        "        entries[index].isFavourite.toggle()",
+        "    }",
+        "}",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+# What a file's blocks are drawn from, with weights: most code of an app is models, services
+# and screens that are already accessible; a minority still has the problems the rules find.
+BLOCK_MAKERS = [model_code, accessible_swiftui_view, accessible_uikit_controller, swiftui_view,
+                uikit_controller]
+BLOCK_WEIGHTS = {
+    # About one finding every 24 lines, eleven in a file of 250 lines.
+    "realistic": [40, 24, 12, 10, 6],
+    # Screens with problems only: one finding every 6 lines. A stress test for the cost of
+    # findings (reports, the cache), not a picture of a real project.
+    "dense": [0, 0, 0, 2, 1],
+}
+# Bumped whenever the generator's output changes, so stale corpora are regenerated.
+CORPUS_VERSION = 2
+
+
+def file_text(r, index, target_bytes, weights):
     # The header comment must not look like a generator's marker, or the file is skipped.
     parts = ["import SwiftUI\n\n" if index % 2 == 0 else "// Benchmark corpus file.\n\n"]
     size = len(parts[0])
     block = 0
     while size < target_bytes:
-        make = swiftui_view if (index + block) % 3 else uikit_controller
+        make = r.choices(BLOCK_MAKERS, weights=weights)[0]
         text = make(r, index * 1000 + block)
         if block and size + len(text) > target_bytes:
             break
@@ -130,13 +278,33 @@ def file_text(r, index, target_bytes):
     return "".join(parts)
 
 
+STAMP_NAME = "corpus-stamp.txt"
+
+
+def stamp(args):
+    """What the corpus was generated from; a different stamp means generate it afresh."""
+    return (f"version {CORPUS_VERSION} profile {args.profile} files {args.files} "
+            f"megabytes {args.megabytes} seed {args.seed}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "corpus"))
     parser.add_argument("--files", type=int, default=2000)
     parser.add_argument("--megabytes", type=float, default=17.0)
     parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--profile", choices=sorted(BLOCK_WEIGHTS), default="realistic")
     args = parser.parse_args()
+
+    stamp_path = os.path.join(args.out, STAMP_NAME)
+    if os.path.exists(stamp_path) and open(stamp_path).read().strip() == stamp(args):
+        print(f"corpus: reusing {args.out}")
+        return
+    # Another generator's or another profile's files must not linger among the new ones.
+    for name in os.listdir(args.out) if os.path.isdir(args.out) else []:
+        if name.startswith("Module") or name == STAMP_NAME:
+            path = os.path.join(args.out, name)
+            shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
 
     r = random.Random(args.seed)
     total_target = int(args.megabytes * 1024 * 1024)
@@ -155,10 +323,12 @@ def main():
     for index, target in enumerate(sizes):
         folder = os.path.join(args.out, f"Module{index % 20:02d}")
         os.makedirs(folder, exist_ok=True)
-        text = file_text(r, index, min(target, 1_000_000))
+        text = file_text(r, index, min(target, 1_000_000), BLOCK_WEIGHTS[args.profile])
         with open(os.path.join(folder, f"File{index:04d}.swift"), "w") as out:
             out.write(text)
         written += len(text)
+    with open(os.path.join(args.out, STAMP_NAME), "w") as out:
+        out.write(stamp(args) + "\n")
     print(f"corpus: {len(sizes)} files, {written / 1024 / 1024:.1f} MB in {args.out}")
 
 

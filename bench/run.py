@@ -2,7 +2,7 @@
 """Benchmarks kestrivane against its floor (tree-sitter's own parse) and a peer (ast-grep).
 
 Usage: bench/run.py [--reps N] [--corpus DIR]
-Builds the release binaries, generates (or reuses) the corpus, installs ast-grep into
+Builds the release binaries, generates (or reuses) the corpora, installs ast-grep into
 bench/.tools, then runs every measurement side by side, N times each, and prints medians,
 the ratios we hold ourselves to, and peak memory. Everything runs in this one invocation so
 the ratios compare like with like on a noisy machine.
@@ -26,13 +26,14 @@ def run(cmd, **kwargs):
     subprocess.run(cmd, check=True, **kwargs)
 
 
-def prepare(corpus):
+def prepare(corpus, dense_corpus):
     run([os.path.join(ROOT, "scripts", "bootstrap.sh")])
     run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
         stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "--target", "kestrivane", "FloorBench", "SyntaxBench"])
-    if not os.path.isdir(corpus):
-        run([sys.executable, os.path.join(ROOT, "bench", "corpus.py"), "--out", corpus])
+    generator = os.path.join(ROOT, "bench", "corpus.py")
+    run([sys.executable, generator, "--out", corpus])  # reuses an up-to-date corpus
+    run([sys.executable, generator, "--out", dense_corpus, "--profile", "dense"])
     ast_grep = os.path.join(TOOLS, "node_modules", ".bin", "ast-grep")
     if not os.path.exists(ast_grep):
         run(["npm", "install", "--prefix", TOOLS, f"@ast-grep/cli@{AST_GREP_VERSION}",
@@ -57,23 +58,33 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--corpus", default=os.path.join(ROOT, "bench", "corpus"))
+    parser.add_argument("--dense-corpus", default=os.path.join(ROOT, "bench", "corpus-dense"))
     args = parser.parse_args()
     corpus = os.path.abspath(args.corpus)
-    ast_grep = prepare(corpus)
+    dense_corpus = os.path.abspath(args.dense_corpus)
+    ast_grep = prepare(corpus, dense_corpus)
 
     kestrivane = os.path.join(BUILD, "kestrivane")
     floor = os.path.join(BUILD, "bench", "FloorBench")
     jobs = str(min(8, os.cpu_count() or 1))
-    files = sorted(os.path.join(d, f) for d, _, names in os.walk(corpus)
-                   for f in names if f.endswith(".swift"))
+    def swift_files(root):
+        return sorted(os.path.join(d, f) for d, _, names in os.walk(root)
+                      for f in names if f.endswith(".swift"))
+
+    files = swift_files(corpus)
     size_mb = sum(os.path.getsize(f) for f in files) / 1024 / 1024
     work = tempfile.mkdtemp(prefix="kestrivane-bench-")
+    dense_work = os.path.join(work, "dense")  # its own working directory, so its own cache
+    os.makedirs(dense_work)
     list_file = os.path.join(work, "files.txt")
+    dense_list_file = os.path.join(work, "dense-files.txt")
     with open(list_file, "w") as out:
         out.write("\0".join(files))
+    with open(dense_list_file, "w") as out:
+        out.write("\0".join(swift_files(dense_corpus)))
 
-    def analyze(*extra):
-        return [kestrivane, "analyze", "--path", corpus, "--output",
+    def analyze(*extra, root=corpus):
+        return [kestrivane, "analyze", "--path", root, "--output",
                 os.path.join(work, "reports"), *extra]
 
     commands = {
@@ -87,8 +98,12 @@ def main():
                                os.path.join(ROOT, "bench", "ast-grep")),
         f"ast-grep, {jobs} threads": ([ast_grep, "scan", "-j", jobs, corpus],
                                       os.path.join(ROOT, "bench", "ast-grep")),
+        "dense corpus: kestrivane, warm cache": (analyze(root=dense_corpus), dense_work),
+        "dense corpus: sha256sum": (["sh", "-c", f"xargs -0 sha256sum < {dense_list_file}"],
+                                    dense_work),
     }
-    measure(analyze(), work)  # fills the cache for the warm-cache runs
+    measure(analyze(), work)  # fills the caches for the warm-cache runs
+    measure(analyze(root=dense_corpus), dense_work)
 
     times = {name: [] for name in commands}
     memory = {name: 0.0 for name in commands}
@@ -124,6 +139,8 @@ def main():
     scaling = median["kestrivane --no-cache, 1 job"] / median[f"kestrivane --no-cache, {jobs} jobs"]
     print(f"{'cold run speed-up, ' + jobs + ' jobs over 1 job':52} {scaling:6.2f}  (target >= 1.7 "
           f"on 2 idle cores: {'met' if scaling >= 1.7 else 'MISSED'})")
+    dense = median["dense corpus: kestrivane, warm cache"] / median["dense corpus: sha256sum"]
+    print(f"{'dense corpus: warm cache / sha256sum':52} {dense:6.2f}  (stress reading, no target)")
     peak = memory[f"kestrivane --no-cache, {jobs} jobs"]
     print(f"{'peak memory, default jobs (MB)':52} {peak:6.1f}  (target < 150: "
           f"{'met' if peak < 150 else 'MISSED'})")
