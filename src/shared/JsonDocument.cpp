@@ -42,54 +42,124 @@ JsonDocument::Value JsonDocument::Value::element(uint32_t position) const {
 
 namespace {
 
-// Byte searches for stepping over unparsed text: sixteen bytes at a time where SSE2 is
-// available (every x86-64 processor), otherwise one byte at a time.
+// Finds the end of the container whose opening bracket is at `open`, matching brackets and
+// stepping over strings, without looking at anything else. Where SSE2 is available (every
+// x86-64 processor), 64-byte blocks without awkward escapes are decided from bit masks: a
+// prefix XOR of the quote positions marks what lies inside strings, and only the brackets
+// outside them are looked at one by one.
+class ContainerEnd {
+ public:
+  struct Result {
+    size_t position;      // just past the closing bracket, or where the text went wrong
+    const char* failure;  // null when the container closed
+  };
 
-// The position of the next quote or backslash at or after `from`, or the text's size.
-size_t findQuoteOrBackslash(std::string_view text, size_t from) {
+  static Result find(std::string_view text, size_t open) {
+    ContainerEnd scan(text, open);
+    return scan.run();
+  }
+
+ private:
+  ContainerEnd(std::string_view text, size_t position) : text_(text), position_(position) {}
+
+  Result run() {
 #if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  for (; from + 16 <= text.size(); from += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-    const int found = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)));
-    if (found != 0) {
-      return from + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    while (position_ + 64 <= text_.size()) {
+      if (escaped_ ? bytes(position_ + 64) : block()) return {position_, failure_};
     }
+#endif
+    if (bytes(text_.size())) return {position_, failure_};
+    return {position_, "unterminated container"};
+  }
+
+  // One byte at a time up to `end`; true once the container has closed or a bracket did not
+  // match (then `failure_` says so).
+  bool bytes(size_t end) {
+    while (position_ < end) {
+      const char c = text_[position_++];
+      if (escaped_) {
+        escaped_ = false;
+      } else if (inString_) {
+        if (c == '\\') escaped_ = true;
+        if (c == '"') inString_ = false;
+      } else if (c == '"') {
+        inString_ = true;
+      } else if ((c == '[' || c == ']' || c == '{' || c == '}') && (bracket(c) || failure_)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Pushes or pops one bracket; true when it closed the container.
+  bool bracket(char c) {
+    if (c == '[' || c == '{') {
+      open_ += c;
+      return false;
+    }
+    if (open_.empty() || open_.back() != (c == ']' ? '[' : '{')) {
+      failure_ = "mismatched bracket";
+      return false;
+    }
+    open_.pop_back();
+    return open_.empty();
+  }
+
+#if defined(__SSE2__)
+  // The 64 bytes at position_; true once the container has closed or a bracket did not match.
+  bool block() {
+    uint64_t quotes = 0, backslashes = 0, brackets = 0;
+    // Setting bit 5 maps '[' to '{' and ']' to '}', and no other byte to either.
+    const __m128i bit5 = _mm_set1_epi8(0x20);
+    for (int part = 0; part < 4; ++part) {
+      const __m128i chunk =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + position_ + 16 * part));
+      const __m128i folded = _mm_or_si128(chunk, bit5);
+      const auto mask = [&](__m128i matches) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(matches)))
+               << (16 * part);
+      };
+      quotes |= mask(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')));
+      backslashes |= mask(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')));
+      brackets |= mask(_mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                    _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))));
+    }
+    // A lone backslash escapes the byte after it. Runs of backslashes, or one that escapes
+    // the next block's first byte, go the byte-by-byte way.
+    if ((backslashes & (backslashes << 1)) != 0 || (backslashes >> 63) != 0) {
+      return bytes(position_ + 64);
+    }
+    quotes &= ~(backslashes << 1);
+    uint64_t inside = quotes;  // bit i: byte i is in a string (an opening quote counts)
+    for (int shift = 1; shift < 64; shift *= 2) inside ^= inside << shift;
+    if (inString_) inside = ~inside;
+    // Outside strings a backslash is no escape at all: let the byte loop treat it so.
+    if ((backslashes & ~inside) != 0) return bytes(position_ + 64);
+
+    for (uint64_t outside = brackets & ~inside; outside != 0; outside &= outside - 1) {
+      const auto offset = static_cast<size_t>(std::countr_zero(outside));
+      if (bracket(text_[position_ + offset])) {
+        position_ += offset + 1;
+        return true;
+      }
+      if (failure_) {
+        position_ += offset;
+        return true;
+      }
+    }
+    inString_ = (inside >> 63) != 0;
+    position_ += 64;
+    return false;
   }
 #endif
-  for (; from < text.size(); ++from) {
-    if (text[from] == '"' || text[from] == '\\') return from;
-  }
-  return from;
-}
 
-// The position of the next quote or bracket at or after `from`, or the text's size.
-size_t findQuoteOrBracket(std::string_view text, size_t from) {
-#if defined(__SSE2__)
-  // Setting bit 5 maps '[' to '{' and ']' to '}', and no other byte to either.
-  const __m128i bit5 = _mm_set1_epi8(0x20);
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i openBrace = _mm_set1_epi8('{');
-  const __m128i closeBrace = _mm_set1_epi8('}');
-  for (; from + 16 <= text.size(); from += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-    const __m128i folded = _mm_or_si128(chunk, bit5);
-    const int found = _mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(chunk, quote),
-        _mm_or_si128(_mm_cmpeq_epi8(folded, openBrace), _mm_cmpeq_epi8(folded, closeBrace))));
-    if (found != 0) {
-      return from + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(found)));
-    }
-  }
-#endif
-  for (; from < text.size(); ++from) {
-    const char c = text[from];
-    if (c == '"' || c == '[' || c == ']' || c == '{' || c == '}') return from;
-  }
-  return from;
-}
+  std::string_view text_;
+  size_t position_;
+  std::string open_;  // the brackets opened and not yet closed
+  bool inString_ = false;
+  bool escaped_ = false;  // the next byte is escaped
+  const char* failure_ = nullptr;
+};
 
 }  // namespace
 
@@ -354,45 +424,11 @@ class JsonParser {
     }
   }
 
-  // Steps from an opening bracket to just past its matching closing one, matching brackets
-  // and stepping over strings, without looking at anything else.
+  // Steps from an opening bracket to just past its matching closing one.
   void skipContainer() {
-    std::string brackets;
-    while (position_ < text_.size()) {
-      position_ = findQuoteOrBracket(text_, position_);
-      if (position_ >= text_.size()) break;
-      const char c = text_[position_++];
-      switch (c) {
-        case '"':
-          skipStringBody();
-          break;
-        case '[':
-        case '{':
-          brackets += c;
-          break;
-        default:  // ']' or '}'
-          if (brackets.empty() || brackets.back() != (c == ']' ? '[' : '{')) {
-            fail("mismatched bracket");
-          }
-          brackets.pop_back();
-          if (brackets.empty()) return;
-          break;
-      }
-    }
-    fail("unterminated container");
-  }
-
-  // From just inside a string to just past its closing quote.
-  void skipStringBody() {
-    for (;;) {
-      position_ = findQuoteOrBackslash(text_, position_);
-      if (position_ >= text_.size()) fail("unterminated string");
-      if (text_[position_] == '"') {
-        ++position_;
-        return;
-      }
-      position_ += 2;  // a backslash and the character it escapes, whatever it is
-    }
+    const auto end = ContainerEnd::find(text_, position_);
+    position_ = end.position;
+    if (end.failure != nullptr) fail(end.failure);
   }
 
   // Steps over plain ASCII string content eight bytes at a time: stops at the first word that

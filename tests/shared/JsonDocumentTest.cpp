@@ -1,8 +1,10 @@
 #include "shared/JsonDocument.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,89 @@ TEST(JsonDocumentTest, ArrayElementsAreReadOneAtATime) {
     EXPECT_THROW(JsonDocument::forEachArrayElement(broken, [](JsonDocument::Value) {}),
                  JsonParseError)
         << broken;
+  }
+}
+
+// Where a container read shallowly ends, by the plain rules: brackets match, strings are
+// stepped over, a backslash in a string escapes the next byte. npos when it never closes
+// properly.
+size_t referenceContainerEnd(const std::string& text) {
+  std::string open;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (escaped) {
+      escaped = false;
+    } else if (inString) {
+      escaped = c == '\\';
+      inString = c != '"';
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      open += c;
+    } else if (c == ']' || c == '}') {
+      if (open.empty() || open.back() != (c == ']' ? '[' : '{')) return std::string::npos;
+      open.pop_back();
+      if (open.empty()) return i + 1;
+    }
+  }
+  return std::string::npos;
+}
+
+TEST(JsonDocumentTest, ShallowReadingAgreesWithThePlainRulesOnRandomTexts) {
+  std::mt19937 random(12345);
+  const std::string alphabet = "[]{}\"\\\\\\ab ,:";  // backslashes weighted up
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  for (int round = 0; round < 3000; ++round) {
+    // A mostly well-formed container with strings full of escapes and brackets, then a
+    // random byte or two changed.
+    std::string text = "[";
+    std::string open = "[";
+    const size_t length = 20 + pick(400);
+    while (text.size() < length && !open.empty()) {
+      switch (pick(6)) {
+        case 0:
+          text += '"';
+          for (size_t n = pick(90); n > 0; --n) {
+            const char c = alphabet[pick(alphabet.size())];
+            text += c == '"'    ? std::string("\\\"")
+                    : c == '\\' ? std::string(pick(2) ? "\\\\" : "\\/")
+                                : std::string(1, c);
+          }
+          text += '"';
+          break;
+        case 1:
+          text += open.back() == '[' ? '[' : '{';
+          open += text.back();
+          break;
+        case 2:
+          text += open.back() == '[' ? ']' : '}';
+          open.pop_back();
+          break;
+        default:
+          text += std::string(pick(30), ' ') + "1,";
+      }
+    }
+    for (; !open.empty(); open.pop_back()) text += open.back() == '[' ? ']' : '}';
+    if (pick(2)) text[pick(text.size())] = alphabet[pick(alphabet.size())];
+
+    const std::string document = R"([{"d":)" + text + "}]";
+    const bool wellFormed = referenceContainerEnd(text) == text.size();
+    std::string read;
+    try {
+      JsonDocument::forEachArrayElement(
+          document,
+          [&](JsonDocument::Value element) {
+            element.forEachMember([&](std::string_view, JsonDocument::Value value) {
+              read = std::string(value.sourceText());
+            });
+          },
+          1);
+      EXPECT_TRUE(wellFormed) << text;
+      EXPECT_EQ(read, text);
+    } catch (const JsonParseError&) {
+      EXPECT_FALSE(wellFormed) << text;
+    }
   }
 }
 
