@@ -96,11 +96,14 @@ class ResultCollector {
 };
 
 struct ReadOutcome {
-  std::string text;
+  std::string_view text;  // in the reading thread's buffer, valid until its next read
   std::optional<std::string> error;
 };
 
+// Reads a whole file into this thread's buffer. The buffer is kept from file to file and
+// only ever grows, so a run does not touch fresh memory (costly) for every file it reads.
 ReadOutcome readUtf8File(const std::string& path) {
+  thread_local std::string buffer;
   ReadOutcome outcome;
   // Non-blocking open and a type check: a FIFO or device named *.swift must not hang the run.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -114,13 +117,12 @@ ReadOutcome readUtf8File(const std::string& path) {
     ::close(fd);
     return outcome;
   }
-  // Read straight into the text, sized by the file.
-  std::string& text = outcome.text;
+  const auto expected = static_cast<size_t>(info.st_size);
+  if (buffer.size() < expected + 1) buffer.resize(expected + 1);
   size_t filled = 0;
-  text.resize(static_cast<size_t>(info.st_size) + 1);
   for (;;) {
-    if (filled == text.size()) text.resize(text.size() * 2);
-    const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+    if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
+    const ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       outcome.error = std::strerror(errno);
@@ -129,10 +131,10 @@ ReadOutcome readUtf8File(const std::string& path) {
     if (n == 0) break;
     filled += static_cast<size_t>(n);
     // All the file said it held: done, without one more read to see the end.
-    if (info.st_size > 0 && filled == static_cast<size_t>(info.st_size)) break;
+    if (expected > 0 && filled == expected) break;
   }
-  text.resize(filled);
   ::close(fd);
+  outcome.text = std::string_view(buffer.data(), filled);
   if (!outcome.error && !unicode::isValidUtf8(outcome.text)) {
     outcome.error = "The file is not valid UTF-8 text";
   }
@@ -165,7 +167,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     result.error = "Failed to read file: " + *read.error;
     return result;
   }
-  const std::string& text = read.text;
+  const std::string_view text = read.text;
   if (analysis::looksGeneratedOrBinary(text)) {
     result.error = "Skipped: file appears to be generated or binary";
     return result;
@@ -180,7 +182,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
       return result;
     }
   }
-  const auto tree = syntax::SyntaxTree::parse(std::move(read.text));
+  const auto tree = syntax::SyntaxTree::parse(std::string(text));
   if (tree->hasSevereSyntaxIssues()) {
     result.error = "Skipped: file has severe syntax issues";
     return result;

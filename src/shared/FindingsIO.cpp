@@ -559,6 +559,9 @@ void encodeTo(const std::vector<Finding>& findings,
   std::vector<std::string> pieces(threads);
   auto encodePiece = [&](size_t piece, size_t begin) {
     auto writer = JsonStreamWriter::continuingTopLevelArray(begin);
+    // Each piece's buffer is reused round after round: fresh memory is costly to touch.
+    writer.buffer() = std::move(pieces[piece]);
+    writer.buffer().clear();
     const size_t end = std::min(findings.size(), begin + kFindingsPerPiece);
     for (size_t i = begin; i < end; ++i) writeFinding(writer, findings[i], KeyStyle::snakeCase);
     pieces[piece] = std::move(writer.buffer());
