@@ -6,12 +6,12 @@
 #include <iostream>
 #include <memory>
 
-#include "analyzer/KestrivaneAnalyzer.h"
-#include "analyzer/RuleLists.h"
-#include "analyzer/RuleRegistry.h"
 #include "cli/AnalyzeConfigStep.h"
 #include "cli/AnalyzeOutputStep.h"
 #include "cli/Interrupt.h"
+#include "engine/KestrivaneAnalyzer.h"
+#include "rules/RuleLists.h"
+#include "rules/RuleRegistry.h"
 #include "shared/KestrivaneShared.h"
 #include "shared/Unicode.h"
 

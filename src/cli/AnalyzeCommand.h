@@ -7,10 +7,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analyzer/AnalysisResult.h"
-#include "analyzer/CacheStore.h"
 #include "cli/AnalyzeOptions.h"
 #include "cli/CommandDispatcher.h"
+#include "engine/AnalysisResult.h"
+#include "engine/CacheStore.h"
 
 namespace kestrivane::cli {
 

@@ -2,12 +2,12 @@
 
 #include <ostream>
 
-#include "analyzer/RuleLists.h"
-#include "analyzer/config/ConfigError.h"
-#include "analyzer/config/ConfigLoader.h"
-#include "analyzer/config/ConfiguredRuleSettings.h"
-#include "analyzer/config/RulePreset.h"
 #include "cli/AnalyzeCommand.h"
+#include "config/ConfigError.h"
+#include "config/ConfigLoader.h"
+#include "config/ConfiguredRuleSettings.h"
+#include "config/RulePreset.h"
+#include "rules/RuleLists.h"
 
 namespace kestrivane::cli {
 

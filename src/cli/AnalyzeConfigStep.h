@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "analyzer/FileFilterConfig.h"
-#include "analyzer/RuleSettings.h"
 #include "cli/AnalyzeOptions.h"
+#include "engine/FileFilterConfig.h"
+#include "rules/RuleSettings.h"
 
 namespace kestrivane::cli {
 

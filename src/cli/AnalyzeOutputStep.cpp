@@ -4,12 +4,12 @@
 #include <exception>
 #include <ostream>
 
-#include "analyzer/BaselineComparator.h"
-#include "analyzer/ComparisonOutputs.h"
-#include "analyzer/KestrivaneAnalyzer.h"
-#include "analyzer/PathNormalizer.h"
-#include "analyzer/ReportWriter.h"
 #include "cli/AnalyzeCommand.h"
+#include "engine/KestrivaneAnalyzer.h"
+#include "engine/PathNormalizer.h"
+#include "report/BaselineComparator.h"
+#include "report/ComparisonOutputs.h"
+#include "report/ReportWriter.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::cli {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "analyzer/AnalysisResult.h"
 #include "cli/AnalyzeOptions.h"
+#include "engine/AnalysisResult.h"
 
 namespace kestrivane::cli {
 

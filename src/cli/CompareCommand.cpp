@@ -5,9 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analyzer/BaselineComparator.h"
-#include "analyzer/ComparisonOutputs.h"
 #include "cli/AnalyzeCommand.h"
+#include "report/BaselineComparator.h"
+#include "report/ComparisonOutputs.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::cli {

@@ -6,10 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analyzer/FileIO.h"
-#include "analyzer/config/ConfigLoader.h"
-#include "analyzer/config/RulePreset.h"
 #include "cli/AnalyzeCommand.h"
+#include "config/ConfigLoader.h"
+#include "config/RulePreset.h"
+#include "shared/FileIO.h"
 
 namespace kestrivane::cli {
 

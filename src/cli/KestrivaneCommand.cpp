@@ -7,13 +7,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analyzer/KestrivaneAnalyzer.h"
 #include "cli/AnalyzeCommand.h"
 #include "cli/CommandDispatcher.h"
 #include "cli/CompareCommand.h"
 #include "cli/InitCommand.h"
 #include "cli/Interrupt.h"
 #include "cli/RulesCommand.h"
+#include "engine/KestrivaneAnalyzer.h"
 #include "shared/KestrivaneShared.h"
 
 namespace kestrivane::cli {

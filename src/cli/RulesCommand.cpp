@@ -8,8 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analyzer/RuleLists.h"
-#include "analyzer/RuleRegistry.h"
+#include "rules/RuleLists.h"
+#include "rules/RuleRegistry.h"
 #include "shared/JsonWriter.h"
 #include "shared/Unicode.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/Rule.h"
 #include "cli/CommandDispatcher.h"
+#include "rules/Rule.h"
 
 namespace kestrivane::cli {
 

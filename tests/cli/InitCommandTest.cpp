@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "analyzer/FileIO.h"
 #include "cli/InitCommand.h"
+#include "shared/FileIO.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane {

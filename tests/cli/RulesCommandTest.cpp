@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "analyzer/Rule.h"
-#include "analyzer/WCAGReference.h"
 #include "cli/RulesCommand.h"
+#include "rules/Rule.h"
+#include "rules/WCAGReference.h"
 
 namespace kestrivane {
 namespace {

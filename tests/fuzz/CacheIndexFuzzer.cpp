@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "analyzer/CacheStore.h"
+#include "engine/CacheStore.h"
 
 using namespace kestrivane;
 

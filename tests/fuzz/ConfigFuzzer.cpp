@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "analyzer/config/ConfigError.h"
-#include "analyzer/config/ConfigLoader.h"
+#include "config/ConfigError.h"
+#include "config/ConfigLoader.h"
 
 using namespace kestrivane;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "analyzer/FileFilterConfig.h"
-#include "analyzer/PathPattern.h"
+#include "engine/FileFilterConfig.h"
+#include "engine/PathPattern.h"
 
 using namespace kestrivane;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "analyzer/Suppression.h"
+#include "engine/Suppression.h"
 
 using namespace kestrivane;
 

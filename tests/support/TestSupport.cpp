@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "analyzer/RuleContext.h"
+#include "rules/RuleContext.h"
 #include "support/SpawnedKestrivane.h"
 
 namespace kestrivane::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/Rule.h"
+#include "rules/Rule.h"
 #include "shared/Finding.h"
 #include "syntax/SyntaxTree.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/ResolvedConfig.h"
+#include "rules/Rule.h"
+#include "rules/RuleSettings.h"
+
+namespace kestrivane {
+
+// The per-rule settings a run uses, and the configured ids that name no known rule.
+struct ConfiguredRules {
+  RuleSettings settings;
+  std::vector<std::string> unknownIds;  // ascending; ids that only presets carry are left out
+};
+
+// Turns a resolved configuration into rule settings for `ruleTypes`. Without an explicit
+// choice (no configuration file and no preset) every rule keeps its own severity and default
+// options, so the result is empty.
+ConfiguredRules configuredRuleSettings(const ResolvedConfig& config, bool explicitChoice,
+                                       const std::vector<RuleType>& ruleTypes);
+
+// "Warning: ..." line for an unknown id.
+std::string unknownRuleIdWarning(const std::string& id);
+
+}  // namespace kestrivane

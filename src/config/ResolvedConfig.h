@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/RuleConfiguration.h"
+#include "rules/WCAGReference.h"
+
+namespace kestrivane {
+
+// A configuration file combined with its preset: what a run actually uses.
+struct ResolvedConfig {
+  std::map<std::string, RuleConfiguration> ruleConfigs;
+  std::vector<std::string> excludePatterns;
+  std::vector<std::string> includePatterns;
+  std::optional<WCAGLevel> wcagLevel;
+
+  static ResolvedConfig defaultConfig() { return {}; }
+
+  // The entry for `ruleId`, or the default setting when there is none.
+  RuleConfiguration config(const std::string& ruleId) const;
+  bool isEnabled(const std::string& ruleId) const;
+  Severity effectiveSeverity(const std::string& ruleId, Severity defaultSeverity) const;
+
+  bool operator==(const ResolvedConfig&) const = default;
+};
+
+}  // namespace kestrivane

@@ -1,0 +1,387 @@
+#include "engine/KestrivaneAnalyzer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "engine/FileWalker.h"
+#include "engine/StandardPath.h"
+#include "engine/Suppression.h"
+#include "rules/RuleContext.h"
+#include "rules/RuleRunner.h"
+#include "shared/KestrivaneShared.h"
+#include "shared/Unicode.h"
+#include "syntax/SyntaxTree.h"
+
+namespace kestrivane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// More worker threads than this never pay off; a larger maxConcurrency only queues files.
+constexpr int64_t kMaxWorkerThreads = 64;
+constexpr size_t kMaxCharacters = 500000;
+constexpr size_t kMarkerWindow = 500;
+
+struct FileAnalysisResult {
+  std::string filePath;
+  std::vector<Finding> findings;
+  std::optional<std::string> error;
+  bool cacheHit = false;
+  std::string relativePath;
+  std::string fileStateKey;  // set when a cache is in use
+};
+
+// Gathered results; its operations never overlap.
+class ResultCollector {
+ public:
+  std::pair<int64_t, int64_t> record(FileAnalysisResult result) {
+    std::lock_guard lock(mutex_);
+    ++filesProcessed_;
+    if (result.cacheHit) ++cacheHits_;
+    if (result.error) {
+      parseErrors_.push_back({std::move(result.filePath), std::move(*result.error)});
+    } else {
+      findingCount_ += result.findings.size();
+      findingsPerFile_.push_back(std::move(result.findings));
+    }
+    return {filesProcessed_, static_cast<int64_t>(findingCount_)};
+  }
+
+  AnalysisResult finish() {
+    std::lock_guard lock(mutex_);
+    AnalysisResult result;
+    // Gathered per file and joined once: each finding is moved once, not at every growth.
+    // Ordering the files by path and each file's findings on their own usually leaves the
+    // final sort nothing to do, and is far cheaper than sorting everything together.
+    std::erase_if(findingsPerFile_, [](const auto& findings) { return findings.empty(); });
+    std::sort(findingsPerFile_.begin(), findingsPerFile_.end(), [](const auto& a, const auto& b) {
+      return a.front().location().file < b.front().location().file;
+    });
+    result.findings.reserve(findingCount_);
+    for (auto& findings : findingsPerFile_) {
+      for (Finding& finding : normalized(std::move(findings))) {
+        result.findings.push_back(std::move(finding));
+      }
+      findings = {};
+    }
+    result.filesAnalyzed = filesProcessed_;
+    result.parseErrors = std::move(parseErrors_);
+    result.cacheHits = cacheHits_;
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::vector<Finding>> findingsPerFile_;
+  size_t findingCount_ = 0;
+  std::vector<ParseError> parseErrors_;
+  int64_t filesProcessed_ = 0;
+  int64_t cacheHits_ = 0;
+};
+
+struct ReadOutcome {
+  std::string_view text;  // in the reading thread's buffer, valid until its next read
+  std::optional<std::string> error;
+};
+
+// Reads a whole file into this thread's buffer. The buffer is kept from file to file and
+// only ever grows, so a run does not touch fresh memory (costly) for every file it reads.
+ReadOutcome readUtf8File(const std::string& path) {
+  thread_local std::string buffer;
+  ReadOutcome outcome;
+  // Non-blocking open and a type check: a FIFO or device named *.swift must not hang the run.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    outcome.error = std::strerror(errno);
+    return outcome;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    outcome.error = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    ::close(fd);
+    return outcome;
+  }
+  const auto expected = static_cast<size_t>(info.st_size);
+  if (buffer.size() < expected + 1) buffer.resize(expected + 1);
+  size_t filled = 0;
+  for (;;) {
+    if (filled == buffer.size()) buffer.resize(buffer.size() * 2);
+    const ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      outcome.error = std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    filled += static_cast<size_t>(n);
+    // All the file said it held: done, without one more read to see the end.
+    if (expected > 0 && filled == expected) break;
+  }
+  ::close(fd);
+  outcome.text = std::string_view(buffer.data(), filled);
+  if (!outcome.error && !unicode::isValidUtf8(outcome.text)) {
+    outcome.error = "The file is not valid UTF-8 text";
+  }
+  return outcome;
+}
+
+// Everything one file task needs, shared read-only by all tasks.
+struct RunContext {
+  const std::vector<RuleType>& ruleTypes;
+  const RuleSettings& ruleSettings;
+  const std::string& basePath;
+  const CacheStore* cache;
+};
+
+std::vector<Finding> withFile(std::vector<Finding> findings, const std::string& filePath) {
+  for (auto& finding : findings) {
+    if (finding.location().file == filePath) continue;
+    Location location = finding.location();
+    location.file = filePath;
+    finding = std::move(finding).withLocation(std::move(location));
+  }
+  return findings;
+}
+
+FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& run) {
+  FileAnalysisResult result;
+  result.filePath = filePath;
+  ReadOutcome read = readUtf8File(filePath);
+  if (read.error) {
+    result.error = "Failed to read file: " + *read.error;
+    return result;
+  }
+  const std::string_view text = read.text;
+  if (analysis::looksGeneratedOrBinary(text)) {
+    result.error = "Skipped: file appears to be generated or binary";
+    return result;
+  }
+  if (run.cache) {
+    result.fileStateKey = CacheStore::computeFileHash(text);
+    result.relativePath = analysis::relativePath(filePath, run.basePath);
+    if (auto cached = run.cache->lookup(result.relativePath, result.fileStateKey)) {
+      // The entry may come from a checkout at another place; report the file analysed now.
+      result.findings = withFile(std::move(*cached), filePath);
+      result.cacheHit = true;
+      return result;
+    }
+  }
+  const auto tree = syntax::SyntaxTree::parse(std::string(text));
+  if (tree->hasSevereSyntaxIssues()) {
+    result.error = "Skipped: file has severe syntax issues";
+    return result;
+  }
+  const RuleContext context(filePath, tree->source());
+  std::vector<std::unique_ptr<Rule>> rules;
+  rules.reserve(run.ruleTypes.size());
+  for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
+  auto findings = runRules(rules, tree->root(), context);
+  result.findings =
+      SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
+  return result;
+}
+
+FileAnalysisResult analyzeFileSafely(const std::string& filePath, const RunContext& run) {
+  try {
+    return analyzeFile(filePath, run);
+  } catch (const std::exception& error) {
+    // Rules and the parser do not fail; this is memory exhaustion and the like. Keep the
+    // run going and name the file.
+    FileAnalysisResult result;
+    result.filePath = filePath;
+    result.error = std::string("Failed to read file: ") + error.what();
+    return result;
+  }
+}
+
+// Gathers one file's result and names the file to start next, if any. Calls never overlap.
+using GatherFunction = std::function<std::optional<size_t>(FileAnalysisResult)>;
+
+// Runs the file tasks `firstFiles` and whatever `gather` asks for after them. A worker that
+// finishes a file gathers its result itself, under the one lock, and takes the file that
+// gathering started: no hand-over to another thread between two files. The calling thread is
+// one of the workers, so a single job starts no thread at all (and the C library keeps its
+// cheaper single-threaded allocator, which the parser leans on).
+void runFileTasks(size_t threads, std::deque<size_t> firstFiles,
+                  const std::vector<std::string>& files, const RunContext& run,
+                  const GatherFunction& gather) {
+  std::mutex mutex;
+  std::condition_variable taskReady;
+  std::deque<size_t> tasks = std::move(firstFiles);
+  size_t outstanding = tasks.size();  // started and not yet gathered
+  std::exception_ptr failure;
+
+  const auto work = [&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      taskReady.wait(lock, [&] { return !tasks.empty() || outstanding == 0; });
+      if (tasks.empty()) return;  // everything started has been gathered
+      const size_t index = tasks.front();
+      tasks.pop_front();
+      lock.unlock();
+      FileAnalysisResult result = analyzeFileSafely(files[index], run);
+      lock.lock();
+      --outstanding;
+      if (!failure) {
+        try {
+          if (auto following = gather(std::move(result))) {
+            tasks.push_back(*following);
+            ++outstanding;
+          }
+        } catch (...) {
+          failure = std::current_exception();  // nothing new starts; rethrown below
+        }
+      }
+      if (outstanding == 0) taskReady.notify_all();
+    }
+  };
+
+  std::vector<std::thread> helpers;
+  try {
+    for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for still finish every file.
+  }
+  work();
+  for (auto& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+namespace analysis {
+
+bool looksGeneratedOrBinary(std::string_view text) {
+  // A text of at most kMaxCharacters bytes cannot hold more characters than that.
+  if (text.size() > kMaxCharacters && unicode::graphemeCount(text) > kMaxCharacters) {
+    return true;
+  }
+  if (text.find('\0') != std::string_view::npos) return true;
+  static const std::array<std::string, 7> markers = [] {
+    std::array<std::string, 7> lowered;
+    const std::array<std::string_view, 7> raw{"// DO NOT EDIT",
+                                              "// GENERATED",
+                                              "// Auto-generated",
+                                              "// swiftlint:disable all",
+                                              "// sourcery:",
+                                              "// Generated using Sourcery",
+                                              "// This file was generated"};
+    for (size_t i = 0; i < raw.size(); ++i) lowered[i] = unicode::toLower(raw[i]);
+    return lowered;
+  }();
+  const std::string head = unicode::toLower(unicode::graphemePrefix(text, kMarkerWindow));
+  return std::any_of(markers.begin(), markers.end(), [&](const std::string& marker) {
+    return head.find(marker) != std::string::npos;
+  });
+}
+
+std::string relativePath(const std::string& filePath, const std::string& basePath) {
+  if (!filePath.starts_with(basePath)) return filePath;
+  std::string relative = filePath.substr(basePath.size());
+  if (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+  return relative;
+}
+
+}  // namespace analysis
+
+int64_t AnalysisConfig::defaultConcurrency() {
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return std::min<int64_t>(8, cores > 0 ? cores : 1);
+}
+
+std::vector<std::string> KestrivaneAnalyzer::discoverFiles(const std::string& path,
+                                                           const FileFilterConfig& config) {
+  return FileWalker::findSwiftFiles(path, config);
+}
+
+AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const AnalysisConfig& config,
+                                           const ProgressCallback& onProgress) const {
+  const auto start = Clock::now();
+  const std::vector<std::string> files =
+      config.discoveredFiles ? *config.discoveredFiles
+                             : FileWalker::findSwiftFiles(path, config.filterConfig);
+  const auto total = static_cast<int64_t>(files.size());
+
+  const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;
+  const std::string rulesHash =
+      CacheStore::computeRulesHash(ruleTypes, optionsDigest(ruleTypes, config.ruleSettings));
+
+  std::optional<CacheStore> cache;
+  if (config.cacheConfig.enabled) {
+    cache.emplace(config.cacheConfig.cacheDir.value_or(CacheConfig::defaultCacheDir()), rulesHash,
+                  std::string(KestrivaneShared::version));
+    if (config.cacheConfig.clearCache) cache->clear();
+  }
+
+  const std::string basePath = standardizedPath(path);
+  const RunContext run{ruleTypes, config.ruleSettings, basePath, cache ? &*cache : nullptr};
+  ResultCollector collector;
+  const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
+  if (stopRequested()) throw AnalysisInterrupted();
+
+  if (config.maxConcurrency >= 1 && total > 0) {
+    const int64_t inFlight = std::min(config.maxConcurrency, total);
+    int64_t next = inFlight;
+    bool stopping = false;
+    // Results are gathered one at a time in finishing order; each gathered result may start
+    // one more file, so at most `inFlight` files are ever being analysed.
+    const GatherFunction gather = [&](FileAnalysisResult result) -> std::optional<size_t> {
+      if (!result.error && !result.cacheHit && cache) {
+        // The key computed in the file task: the content that was actually analysed.
+        cache->store(result.relativePath, result.fileStateKey, result.findings);
+      }
+      if (!result.error) {
+        result.findings = applyRuleSettings(std::move(result.findings), config.ruleSettings);
+      }
+      const auto [processed, findingsSoFar] = collector.record(std::move(result));
+      // Files already started finish; nothing new starts.
+      stopping = stopping || stopRequested();
+      if (config.progressInterval > 0 && processed % config.progressInterval == 0 && onProgress) {
+        onProgress(AnalysisProgress{processed, total, findingsSoFar, secondsSince(start)});
+      }
+      if (next < total && !stopping) return static_cast<size_t>(next++);
+      return std::nullopt;
+    };
+    std::deque<size_t> firstFiles;
+    for (int64_t i = 0; i < inFlight; ++i) firstFiles.push_back(static_cast<size_t>(i));
+    runFileTasks(static_cast<size_t>(std::min(inFlight, kMaxWorkerThreads)), std::move(firstFiles),
+                 files, run, gather);
+  }
+
+  if (stopRequested()) throw AnalysisInterrupted();
+  if (cache) cache->save();
+  AnalysisResult result = collector.finish();
+  result.findings = normalized(std::move(result.findings));
+  result.rulesRun = static_cast<int64_t>(ruleTypes.size());
+  result.duration = secondsSince(start);
+  return result;
+}
+
+AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, int64_t progressInterval,
+                                           const ProgressCallback& onProgress) const {
+  AnalysisConfig config;
+  config.progressInterval = progressInterval;
+  return analyze(path, config, onProgress);
+}
+
+}  // namespace kestrivane

@@ -1,0 +1,103 @@
+#include "rules/swiftui/FixedFontRule.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rules/FindingBuilder.h"
+#include "rules/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+struct FixedFontInfo {
+  std::string_view form;
+  double confidence;
+  std::string_view suggestion;
+};
+
+bool hasArgumentLabeled(SyntaxNode call, std::string_view label) {
+  return static_cast<bool>(argumentLabeled(call, label));
+}
+
+bool hasFixedSizeArgument(SyntaxNode call) {
+  return hasArgumentLabeled(call, "size") || hasArgumentLabeled(call, "fixedSize");
+}
+
+// Recognises `.system(size:)` and `.custom(_, size:/fixedSize:)` without `relativeTo:`.
+std::optional<FixedFontInfo> detectFixedFont(SyntaxNode expression) {
+  if (!expression.is(NodeKind::CallExpr)) return std::nullopt;
+  SyntaxNode callee = expression.calledExpression();
+  if (!callee.is(NodeKind::MemberAccess)) return std::nullopt;
+  std::string_view member = callee.memberName();
+  if (member == "system" && hasFixedSizeArgument(expression)) {
+    return FixedFontInfo{
+        ".system(size:)", 0.9,
+        "Use .system(.body) or another text style, or use .dynamicTypeSize(...) for relative "
+        "scaling"};
+  }
+  if (member == "custom") {
+    if (hasArgumentLabeled(expression, "relativeTo")) return std::nullopt;
+    if (!hasFixedSizeArgument(expression)) return std::nullopt;
+    constexpr std::string_view kCustomSuggestion =
+        "Use .custom(..., relativeTo: .body) to scale with Dynamic Type";
+    if (hasArgumentLabeled(expression, "fixedSize")) {
+      return FixedFontInfo{".custom(..., fixedSize:)", 0.95, kCustomSuggestion};
+    }
+    return FixedFontInfo{".custom(..., size:)", 0.85, kCustomSuggestion};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const RuleInfo& FixedFontRule::staticInfo() {
+  static const RuleInfo info{
+      .id = "A11Y.SWIFTUI.FIXED_FONT",
+      .name = "Fixed Font Size",
+      .description = "Fixed font sizes don't scale with Dynamic Type settings",
+      .severity = Severity::info,
+      .category = IssueCategory::dynamicType,
+      .framework = Framework::swiftui,
+      .wcagReferences = {&WCAGReferences::resizeText()},
+  };
+  return info;
+}
+
+void FixedFontRule::visit(SyntaxNode node) {
+  uint32_t key = node.fullStart();
+  if (processedPositions_.contains(key)) return;
+  SyntaxNode callee = node.calledExpression();
+  if (!callee.is(NodeKind::MemberAccess) || callee.memberName() != "font") return;
+  SyntaxNode argument = node.firstArgument();
+  if (!argument) return;
+  auto font = detectFixedFont(argument.expression());
+  if (!font) return;
+
+  processedPositions_.insert(key);
+  std::string form(font->form);
+  report(makeNodeFinding(
+      staticInfo(), context(), node,
+      FindingText{
+          .title = "Fixed font size detected",
+          .description = "Using " + form +
+                         " creates a font that won't scale with the user's Dynamic Type "
+                         "settings. Users who need larger text for accessibility won't "
+                         "benefit from their system settings.",
+          .severity = Severity::info,
+          .confidence = font->confidence,
+          .category = IssueCategory::dynamicType,
+          .framework = Framework::swiftui,
+          .summary = "Font with fixed size: " + form,
+          .suggestion = std::string(font->suggestion),
+          .patch = std::nullopt,
+          .references = {appleReference("Apple Developer - Scaling Fonts Automatically",
+                                        "/documentation/swiftui/applying-custom-fonts-to-text"),
+                         appleReference("Human Interface Guidelines - Typography",
+                                        "/design/human-interface-guidelines/typography")},
+      },
+      kSnippetCap));
+}
+
+}  // namespace kestrivane::rules

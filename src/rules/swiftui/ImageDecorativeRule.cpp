@@ -1,0 +1,104 @@
+#include "rules/swiftui/ImageDecorativeRule.h"
+
+#include "rules/FindingBuilder.h"
+#include "rules/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+bool isMarkedDecorative(SyntaxNode image) {
+  if (hasAncestorModifier(image, "accessibilityHidden")) return true;
+  for (const SyntaxNode argument : image.arguments()) {
+    if (argument.label() == "decorative") return true;
+  }
+  return false;
+}
+
+// The nearest enclosing `Button(...)` call, or null.
+SyntaxNode enclosingButton(SyntaxNode node) {
+  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (isCallNamed(ancestor, "Button")) return ancestor;
+  }
+  return {};
+}
+
+// A button titled by a string, or showing Text/Label anywhere in its arguments or closures.
+bool buttonContainsText(SyntaxNode button) {
+  const SyntaxNode first = button.firstArgument();
+  if (first && first.expression().is(NodeKind::StringLiteral)) return true;
+  return containsCallNamed(button, {"Text", "Label"});
+}
+
+Reference hiddenReference() {
+  return appleReference("Apple Developer - Accessibility Hidden",
+                        "/documentation/swiftui/view/accessibilityhidden(_:)");
+}
+
+FindingText inButtonText() {
+  return FindingText{
+      .title = "Image in Button missing accessibility label",
+      .description =
+          "This Image is inside a Button and needs an accessibility label to "
+          "describe the button's action.",
+      .severity = Severity::major,
+      .confidence = 0.95,
+      .category = IssueCategory::semantics,
+      .framework = Framework::swiftui,
+      .summary = "Image inside Button without accessibility label",
+      .suggestion = "Add .accessibilityLabel(\"Description\") to describe the button action",
+      .patch = ".accessibilityLabel(\"TODO: Add description\")",
+      .references = {hiddenReference()},
+  };
+}
+
+FindingText plainText() {
+  return FindingText{
+      .title = "Image missing accessibility configuration",
+      .description =
+          "This Image should either have an accessibility label describing its "
+          "content, or be marked as decorative using .accessibilityHidden(true).",
+      .severity = Severity::minor,
+      .confidence = 0.8,
+      .category = IssueCategory::semantics,
+      .framework = Framework::swiftui,
+      .summary = "Image without accessibility label or decorative marker",
+      .suggestion =
+          "Add .accessibilityLabel(\"Description\") or .accessibilityHidden(true) "
+          "for decorative images",
+      .patch = ".accessibilityHidden(true)",
+      .references = {hiddenReference()},
+  };
+}
+
+}  // namespace
+
+const RuleInfo& ImageDecorativeRule::staticInfo() {
+  static const RuleInfo info{
+      .id = "A11Y.SWIFTUI.IMAGE_DECORATIVE",
+      .name = "Image Missing Accessibility Configuration",
+      .description = "Image should have an accessibility label or be marked as decorative",
+      .severity = Severity::minor,
+      .category = IssueCategory::semantics,
+      .framework = Framework::swiftui,
+      .wcagReferences = {&WCAGReferences::nonTextContent()},
+  };
+  return info;
+}
+
+void ImageDecorativeRule::visit(SyntaxNode node) {
+  const uint32_t key = node.fullStart();
+  if (processedPositions_.contains(key)) return;
+  if (!isCallNamed(node, "Image")) return;
+  if (hasAncestorModifier(node, "accessibilityLabel") || isMarkedDecorative(node) ||
+      hasAncestorModifier(node, "tabItem")) {
+    return;
+  }
+  processedPositions_.insert(key);
+  const SyntaxNode button = enclosingButton(node);
+  if (button && buttonContainsText(button)) return;
+  report(makeNodeFinding(staticInfo(), context(), node, button ? inButtonText() : plainText(),
+                         kSnippetCap));
+}
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,88 @@
+#include "rules/swiftui/MissingLabelRule.h"
+
+#include "rules/FindingBuilder.h"
+#include "rules/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+// `Button(...)` or the qualified `SwiftUI.Button(...)`.
+bool isButtonCall(SyntaxNode call) {
+  const SyntaxNode callee = call.calledExpression();
+  if (callee.is(NodeKind::DeclRef)) return callee.baseName() == "Button";
+  if (callee.is(NodeKind::MemberAccess)) return callee.memberName() == "Button";
+  return false;
+}
+
+bool containsImage(SyntaxNode node) {
+  return containsCallNamed(node, {"Image"});
+}
+bool containsText(SyntaxNode node) {
+  return containsCallNamed(node, {"Text", "Label"});
+}
+
+// Whether the button's visible content is an image without text. Only the trailing closure
+// and `label:` arguments are looked at; a title string decides at once.
+bool hasNonTextContent(SyntaxNode call) {
+  const SyntaxNode first = call.firstArgument();
+  if (first && !first.hasLabel() && first.expression().is(NodeKind::StringLiteral)) {
+    return false;
+  }
+  if (const SyntaxNode closure = call.trailingClosure(); closure && containsImage(closure)) {
+    return !containsText(closure);
+  }
+  for (const SyntaxNode argument : call.arguments()) {
+    if (argument.label() != "label") continue;
+    const SyntaxNode value = argument.expression();
+    if (value.is(NodeKind::ClosureExpr) && containsImage(value)) return !containsText(value);
+    if (isCallNamed(value, "Label")) return false;
+    if (isCallNamed(value, "Image")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const RuleInfo& MissingLabelRule::staticInfo() {
+  static const RuleInfo info{
+      .id = "A11Y.SWIFTUI.MISSING_LABEL",
+      .name = "Missing Accessibility Label on Button",
+      .description =
+          "Button with non-text content requires an accessibility label for VoiceOver users",
+      .severity = Severity::major,
+      .category = IssueCategory::semantics,
+      .framework = Framework::swiftui,
+      .wcagReferences = {&WCAGReferences::nameRoleValue(), &WCAGReferences::nonTextContent()},
+  };
+  return info;
+}
+
+void MissingLabelRule::visit(SyntaxNode node) {
+  const uint32_t key = node.fullStart();
+  if (processedPositions_.contains(key)) return;
+  if (!isButtonCall(node) || !hasNonTextContent(node)) return;
+  if (hasAncestorModifier(node, "accessibilityLabel")) return;
+  processedPositions_.insert(key);
+  report(makeNodeFinding(
+      staticInfo(), context(), node,
+      FindingText{
+          .title = "Button missing accessibility label",
+          .description = "This Button contains non-text content (like an Image) but does not "
+                         "have an accessibility label. VoiceOver users will not know what this "
+                         "button does.",
+          .severity = Severity::major,
+          .confidence = 0.9,
+          .category = IssueCategory::semantics,
+          .framework = Framework::swiftui,
+          .summary = "Button with non-text content lacks accessibility label",
+          .suggestion = "Add .accessibilityLabel(\"Description of button action\") modifier",
+          .patch = ".accessibilityLabel(\"TODO: Add description\")",
+          .references = {appleReference(
+              "Apple Developer - Accessibility Labels",
+              "/documentation/swiftui/view/accessibilitylabel(_:)-1d7jv")},
+      },
+      kSnippetCap));
+}
+
+}  // namespace kestrivane::rules

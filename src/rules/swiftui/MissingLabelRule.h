@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "rules/Rule.h"
+
+namespace kestrivane::rules {
+
+// A SwiftUI Button whose visible label is an image and that has no accessibility label.
+class MissingLabelRule final : public Rule {
+ public:
+  static const RuleInfo& staticInfo();
+  const RuleInfo& info() const override { return staticInfo(); }
+  NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
+  void visit(SyntaxNode node) override;
+
+ private:
+  std::unordered_set<uint32_t> processedPositions_;
+};
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,98 @@
+#include "rules/swiftui/SwiftUIOrientationLockRule.h"
+
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "rules/FindingBuilder.h"
+#include "rules/RuleSupport.h"
+#include "shared/Unicode.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+struct OrientationPattern {
+  std::string_view pattern;
+  std::string_view word;  // names the restriction in the message
+};
+
+constexpr std::array<OrientationPattern, 4> kPatterns{{
+    {"supportedInterfaceOrientations", "UIInterfaceOrientationMask"},
+    {".portrait", "orientation"},
+    {".landscape", "orientation"},
+    {"preferredInterfaceOrientationForPresentation", "presentation"},
+}};
+
+// Any ".all" in the file (also `.allButUpsideDown`, `.allCases`, comments) exempts it.
+constexpr std::string_view kExemption = ".all";
+
+std::string_view trimSpacesAndTabs(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+const RuleInfo& SwiftUIOrientationLockRule::staticInfo() {
+  static const RuleInfo info{
+      .id = "A11Y.SWIFTUI.ORIENTATION_LOCK",
+      .name = "Orientation Lock Detected",
+      .description = "Content should be accessible in both portrait and landscape orientations",
+      .severity = Severity::minor,
+      .category = IssueCategory::semantics,
+      .framework = Framework::swiftui,
+      .wcagReferences = {&WCAGReferences::orientation()},
+  };
+  return info;
+}
+
+void SwiftUIOrientationLockRule::visitPost(SyntaxNode node) {
+  if (!node.is(NodeKind::SourceFile)) return;
+  std::string_view source = context().sourceCode();
+  if (source.find(kExemption) != std::string_view::npos) return;
+
+  const auto& lines = context().sourceLines();
+  for (const OrientationPattern& entry : kPatterns) {
+    if (source.find(entry.pattern) == std::string_view::npos) continue;
+    for (size_t index = 0; index < lines.size(); ++index) {
+      std::string_view line = lines[index];
+      if (line.find(entry.pattern) == std::string_view::npos) continue;
+      auto lineNumber = static_cast<int64_t>(index + 1);
+      Location location{
+          .file = context().filePath(),
+          .startLine = lineNumber,
+          .startColumn = 1,
+          .endLine = lineNumber,
+          .endColumn = static_cast<int64_t>(unicode::graphemeCount(line)),
+      };
+      report(makeFindingAt(
+          staticInfo(), location, trimSpacesAndTabs(line),
+          FindingText{
+              .title = "Orientation restriction detected",
+              .description = "Setting " + std::string(entry.word) +
+                             " orientation may prevent users from accessing content in their "
+                             "preferred orientation. Some users need landscape mode for "
+                             "mounted devices.",
+              .severity = Severity::minor,
+              .confidence = 0.6,
+              .category = IssueCategory::semantics,
+              .framework = Framework::swiftui,
+              .summary = "Orientation restriction pattern found",
+              .suggestion = "Support both portrait and landscape orientations when possible",
+              .patch = std::nullopt,
+              .references = {w3cReference("WCAG 1.3.4 - Orientation",
+                                          "/WAI/WCAG21/Understanding/orientation.html")},
+          },
+          // The whole line is quoted, however long.
+          std::numeric_limits<size_t>::max()));
+      break;
+    }
+  }
+}
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,159 @@
+#include "rules/uikit/FixedFontDynamicTypeRule.h"
+
+#include <algorithm>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "rules/ControlNames.h"
+#include "rules/FindingBuilder.h"
+#include "rules/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+std::string_view trimSpacesAndTabs(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool hasArgumentLabeled(SyntaxNode call, std::string_view label) {
+  return static_cast<bool>(argumentLabeled(call, label));
+}
+
+// `.systemFont(ofSize:)` and its bold/italic siblings on any base, or `UIFont(name:size:)`.
+// The value must be the call itself: a force-unwrapped or optional-chained call is not one.
+bool isFixedFont(SyntaxNode expression) {
+  if (!expression.is(NodeKind::CallExpr)) return false;
+  SyntaxNode callee = expression.calledExpression();
+  if (callee.is(NodeKind::MemberAccess)) {
+    std::string_view member = callee.memberName();
+    if ((member == "systemFont" || member == "boldSystemFont" || member == "italicSystemFont") &&
+        hasArgumentLabeled(expression, "ofSize")) {
+      return true;
+    }
+  }
+  return callee.is(NodeKind::DeclRef) && callee.baseName() == "UIFont" &&
+         hasArgumentLabeled(expression, "size");
+}
+
+bool looksLikeTextElementName(std::string_view name) {
+  std::string lower = lowercased(name);
+  return lower.find("label") != std::string::npos || lower.find("text") != std::string::npos;
+}
+
+}  // namespace
+
+const RuleInfo& FixedFontDynamicTypeRule::staticInfo() {
+  static const RuleInfo info{
+      .id = "A11Y.UIKIT.FIXED_FONT_DYNAMIC_TYPE",
+      .name = "Fixed Font Without Dynamic Type",
+      .description = "Text element uses fixed font without enabling Dynamic Type",
+      .severity = Severity::major,
+      .category = IssueCategory::dynamicType,
+      .framework = Framework::uikit,
+      .wcagReferences = {&WCAGReferences::resizeText()},
+  };
+  return info;
+}
+
+void FixedFontDynamicTypeRule::visit(SyntaxNode node) {
+  if (node.is(NodeKind::VariableDecl)) {
+    visitDeclaration(node);
+  } else if (node.is(NodeKind::SequenceExpr)) {
+    visitAssignment(node);
+  }
+}
+
+void FixedFontDynamicTypeRule::visitDeclaration(SyntaxNode declaration) {
+  for (SyntaxNode binding : declaration.bindings()) {
+    SyntaxNode pattern = binding.pattern();
+    if (!pattern.is(NodeKind::IdentifierPattern)) continue;
+    std::string name(pattern.name());
+    SyntaxNode annotation = binding.typeAnnotation();
+    if (annotation &&
+        containsWord(uiKitTextElementTypes(), trimSpacesAndTabs(annotation.typeText()))) {
+      textElements_.insert(name);
+    }
+    SyntaxNode value = binding.initializerValue();
+    if (value.is(NodeKind::CallExpr)) {
+      SyntaxNode callee = value.calledExpression();
+      if (callee.is(NodeKind::DeclRef) &&
+          containsWord(uiKitTextElementConstructors(), callee.baseName())) {
+        textElements_.insert(name);
+      }
+    }
+  }
+}
+
+void FixedFontDynamicTypeRule::visitAssignment(SyntaxNode sequence) {
+  auto assignment = simpleAssignment(sequence);
+  if (!assignment || !assignment->target.is(NodeKind::MemberAccess)) return;
+  SyntaxNode base = assignment->target.base();
+  if (!base) return;
+  auto variable = extractVariableName(base);
+  if (!variable) return;
+  std::string name(*variable);
+  std::string_view member = assignment->target.memberName();
+
+  if (member == "font") {
+    if (!isFixedFont(assignment->value)) return;
+    if (!textElements_.contains(name) && !looksLikeTextElementName(name)) return;
+    auto position = sequence.tree().position(sequence.start());
+    fixedFontAssignments_.insert_or_assign(
+        name, FontAssignment{position.line, position.column,
+                             std::string(trimWhitespace(sequence.text()))});
+  } else if (member == "adjustsFontForContentSizeCategory") {
+    SyntaxNode value = assignment->value;
+    if (value.is(NodeKind::BooleanLiteral) && value.trimmedText() == "true") {
+      adjustsFontEnabled_.insert(name);
+    }
+  }
+}
+
+void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {
+  if (!node.is(NodeKind::SourceFile)) return;
+  // Report in source order (then by name) so that runs over one file agree.
+  std::vector<const std::pair<const std::string, FontAssignment>*> entries;
+  for (const auto& entry : fixedFontAssignments_) {
+    if (!adjustsFontEnabled_.contains(entry.first)) entries.push_back(&entry);
+  }
+  std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) {
+    return std::tie(a->second.line, a->second.column, a->first) <
+           std::tie(b->second.line, b->second.column, b->first);
+  });
+  for (const auto* entry : entries) emitFinding(entry->first, entry->second);
+}
+
+void FixedFontDynamicTypeRule::emitFinding(const std::string& elementName,
+                                           const FontAssignment& assignment) {
+  Location location = fixedWidthLocation(context().filePath(), assignment.line, assignment.column);
+  report(makeFindingAt(
+      staticInfo(), location, assignment.snippet,
+      FindingText{
+          .title = "Fixed font without Dynamic Type support",
+          .description = "'" + elementName +
+                         "' uses a fixed font size but adjustsFontForContentSizeCategory is not "
+                         "enabled. Users who need larger text won't benefit from their "
+                         "accessibility settings.",
+          .severity = Severity::major,
+          .confidence = 0.85,
+          .category = IssueCategory::dynamicType,
+          .framework = Framework::uikit,
+          .summary = "Fixed font assigned without enabling adjustsFontForContentSizeCategory",
+          .suggestion = "Use UIFont.preferredFont(forTextStyle:) or set " + elementName +
+                        ".adjustsFontForContentSizeCategory = true",
+          .patch = elementName + ".adjustsFontForContentSizeCategory = true",
+          .references = {appleReference("Apple Developer - adjustsFontForContentSizeCategory",
+                                        "/documentation/uikit/uicontentsizecategoryadjusting/"
+                                        "1771731-adjustsfontforcontentsizecategor"),
+                         appleReference("Human Interface Guidelines - Typography",
+                                        "/design/human-interface-guidelines/typography")},
+      },
+      kSnippetCap));
+}
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,68 @@
+#include "rules/uikit/UIKitReduceMotionRule.h"
+
+#include "rules/ControlNames.h"
+#include "rules/FindingBuilder.h"
+#include "rules/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+// `UIView.animate(...)` and its siblings, called on the `UIView` class itself.
+bool isUIKitAnimationCall(SyntaxNode call) {
+  SyntaxNode callee = call.calledExpression();
+  if (!callee.is(NodeKind::MemberAccess)) return false;
+  SyntaxNode base = callee.base();
+  return base.is(NodeKind::DeclRef) && base.baseName() == "UIView" &&
+         containsWord(uiKitAnimationCallNames(), callee.memberName());
+}
+
+}  // namespace
+
+const RuleInfo& UIKitReduceMotionRule::staticInfo() {
+  static const RuleInfo info{
+      .id = "A11Y.UIKIT.REDUCE_MOTION",
+      .name = "Animation Without Reduce Motion Check",
+      .description = "Animations should respect the user's Reduce Motion accessibility preference",
+      .severity = Severity::minor,
+      .category = IssueCategory::motion,
+      .framework = Framework::uikit,
+      .wcagReferences = {&WCAGReferences::animationFromInteractions()},
+  };
+  return info;
+}
+
+bool UIKitReduceMotionRule::hasReduceMotionCheck() {
+  if (!hasReduceMotionCheck_) {
+    hasReduceMotionCheck_ = containsAnyMarker(context().sourceCode(), uiKitReduceMotionMarkers());
+  }
+  return *hasReduceMotionCheck_;
+}
+
+void UIKitReduceMotionRule::visit(SyntaxNode node) {
+  uint32_t key = node.fullStart();
+  if (processedPositions_.contains(key) || !isUIKitAnimationCall(node) || hasReduceMotionCheck()) {
+    return;
+  }
+  processedPositions_.insert(key);
+  report(makeNodeFinding(
+      staticInfo(), context(), node,
+      FindingText{
+          .title = "UIKit animation without reduce motion check",
+          .description = "This animation may cause discomfort for users with motion sensitivity. "
+                         "Check UIAccessibility.isReduceMotionEnabled before animating.",
+          .severity = Severity::minor,
+          .confidence = 0.6,
+          .category = IssueCategory::motion,
+          .framework = Framework::uikit,
+          .summary = "UIKit animation without UIAccessibility.isReduceMotionEnabled check",
+          .suggestion = "Check UIAccessibility.isReduceMotionEnabled before running animations",
+          .patch = "if !UIAccessibility.isReduceMotionEnabled { /* animation */ }",
+          .references = {appleReference(
+              "Apple Developer - isReduceMotionEnabled",
+              "/documentation/uikit/uiaccessibility/1615133-isreducemotionenabled")},
+      },
+      kShortSnippetCap));
+}
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,133 @@
+#include "rules/swiftui/FixedFontRule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace kestrivane::rules {
+namespace {
+
+// Line, column, evidence summary and confidence of every finding.
+using Reported = std::vector<std::tuple<int64_t, int64_t, std::string, double>>;
+
+Reported summarize(const std::vector<Finding>& findings) {
+  Reported reported;
+  for (const Finding& finding : findings) {
+    EXPECT_EQ(finding.id(), "A11Y.SWIFTUI.FIXED_FONT");
+    reported.emplace_back(finding.location().startLine, finding.location().startColumn,
+                          finding.evidence().summary, finding.confidence());
+  }
+  return reported;
+}
+
+const std::string kSystem = "Font with fixed size: .system(size:)";
+const std::string kCustomSize = "Font with fixed size: .custom(..., size:)";
+const std::string kCustomFixed = "Font with fixed size: .custom(..., fixedSize:)";
+
+TEST(FixedFontRuleTest, RecognisesFixedSizeFontConstructors) {
+  struct Case {
+    std::string source;
+    Reported expected;
+  };
+  const std::vector<Case> cases = {
+      {"Text(\"x\").font(.system(size: 14))", {{1, 1, kSystem, 0.9}}},
+      {"Text(\"x\").font(.system(size: 14, weight: .bold))", {{1, 1, kSystem, 0.9}}},
+      {"Text(\"x\").font(Font.system(size: 14))", {{1, 1, kSystem, 0.9}}},
+      {"Text(\"x\").font(.custom(\"Avenir\", size: 17))", {{1, 1, kCustomSize, 0.85}}},
+      {"Text(\"x\").font(.custom(\"Avenir\", fixedSize: 17))", {{1, 1, kCustomFixed, 0.95}}},
+      {"Text(\"x\").font(.custom(\"Avenir\", size: 17, relativeTo: .body))", {}},
+      {"Text(\"x\").font(.custom(\"Avenir\"))", {}},
+      {"Text(\"x\").font(.system(.body))", {}},
+      {"Text(\"x\").font(.title)", {}},
+      {"Text(\"x\").font(myFont)", {}},
+      // The outer member is `bold`, not `system`.
+      {"Text(\"x\").font(.system(size: 14).bold())", {}},
+      // Only fonts given to `.font(...)` count.
+      {"let f = Font.system(size: 12)", {}},
+      {"Text(\"x\").fontWeight(.system(size: 14))", {}},
+      // Only the first argument is examined, whatever its label.
+      {"Text(\"x\").font(font: .system(size: 14))", {{1, 1, kSystem, 0.9}}},
+      {"Text(\"x\").font(.title, .system(size: 14))", {}},
+      {"VStack {\n  Text(\"a\").font(.system(size: 10))\n  Text(\"b\")\n    .font(.custom(\"A\", "
+       "size: 9))\n}",
+       {{2, 3, kSystem, 0.9}, {3, 3, kCustomSize, 0.85}}},
+      // A chain of two `.font` calls shares one start offset: only the outer call is judged
+      // once it is reported; the inner one is judged when the outer is not a fixed font.
+      {"Text(\"x\").font(.system(size: 14)).font(.custom(\"A\", size: 9))",
+       {{1, 1, kCustomSize, 0.85}}},
+      {"Text(\"x\").font(.system(size: 14)).font(.title)", {{1, 1, kSystem, 0.9}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<FixedFontRule>(c.source)), c.expected) << c.source;
+  }
+}
+
+TEST(FixedFontRuleTest, MetadataAndFindingText) {
+  const RuleInfo& info = FixedFontRule::staticInfo();
+  EXPECT_EQ(info.id, "A11Y.SWIFTUI.FIXED_FONT");
+  EXPECT_EQ(info.name, "Fixed Font Size");
+  EXPECT_EQ(info.description, "Fixed font sizes don't scale with Dynamic Type settings");
+  EXPECT_EQ(info.severity, Severity::info);
+  EXPECT_EQ(info.category, IssueCategory::dynamicType);
+  EXPECT_EQ(info.framework, Framework::swiftui);
+  EXPECT_EQ(info.version, 1);
+  ASSERT_EQ(info.wcagReferences.size(), 1u);
+  EXPECT_EQ(info.wcagReferences[0]->criterion, "1.4.4");
+
+  // The location starts where the modified view chain starts.
+  const auto findings = testing::runRule<FixedFontRule>(
+      "VStack {\n  Text(\"x\")\n    .padding()\n    .font(.system(size: 14))\n}\n", "F.swift");
+  ASSERT_EQ(findings.size(), 1u);
+  const Finding& f = findings[0];
+  EXPECT_EQ(f.title(), "Fixed font size detected");
+  EXPECT_EQ(f.description(),
+            "Using .system(size:) creates a font that won't scale with the user's Dynamic Type "
+            "settings. Users who need larger text for accessibility won't benefit from their "
+            "system settings.");
+  EXPECT_EQ(f.severity(), Severity::info);
+  EXPECT_DOUBLE_EQ(f.confidence(), 0.9);
+  EXPECT_EQ(f.category(), IssueCategory::dynamicType);
+  EXPECT_EQ(f.platform(), Platform::ios);
+  EXPECT_EQ(f.framework(), Framework::swiftui);
+  EXPECT_EQ(f.location(), (Location{"F.swift", 2, 3, 4, 29}));
+  EXPECT_EQ(f.evidence().summary, "Font with fixed size: .system(size:)");
+  EXPECT_EQ(
+      f.evidence().snippets,
+      (std::vector<Snippet>{{"Text(\"x\")\n    .padding()\n    .font(.system(size: 14))", 2, 4}}));
+  EXPECT_EQ(f.fix().suggestion,
+            "Use .system(.body) or another text style, or use .dynamicTypeSize(...) for relative "
+            "scaling");
+  EXPECT_EQ(f.fix().patch, std::nullopt);
+  EXPECT_EQ(f.fix().references,
+            (std::vector<Reference>{
+                {"Apple Developer - Scaling Fonts Automatically",
+                 "https://developer.apple.com/documentation/swiftui/applying-custom-fonts-to-text"},
+                {"Human Interface Guidelines - Typography",
+                 "https://developer.apple.com/design/human-interface-guidelines/typography"}}));
+  EXPECT_EQ(f.fingerprint().size(), 64u);
+
+  const auto custom = testing::runRule<FixedFontRule>("Text(\"x\").font(.custom(\"A\", size: 9))");
+  ASSERT_EQ(custom.size(), 1u);
+  EXPECT_EQ(custom[0].description(),
+            "Using .custom(..., size:) creates a font that won't scale with the user's Dynamic "
+            "Type settings. Users who need larger text for accessibility won't benefit from "
+            "their system settings.");
+  EXPECT_EQ(custom[0].fix().suggestion,
+            "Use .custom(..., relativeTo: .body) to scale with Dynamic Type");
+}
+
+TEST(FixedFontRuleTest, LongSnippetIsCutAt200Characters) {
+  const std::string text(300, 'a');
+  const auto findings =
+      testing::runRule<FixedFontRule>("Text(\"" + text + "\").font(.system(size: 14))");
+  ASSERT_EQ(findings.size(), 1u);
+  const std::string& code = findings[0].evidence().snippets.at(0).code;
+  EXPECT_EQ(code, ("Text(\"" + text).substr(0, 200) + "...");
+}
+
+}  // namespace
+}  // namespace kestrivane::rules

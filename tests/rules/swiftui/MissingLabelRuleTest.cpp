@@ -1,0 +1,130 @@
+#include "rules/swiftui/MissingLabelRule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace kestrivane::rules {
+namespace {
+
+using Positions = std::vector<std::pair<int64_t, int64_t>>;
+
+Positions positionsOf(const std::vector<Finding>& findings) {
+  Positions positions;
+  for (const Finding& finding : findings) {
+    EXPECT_EQ(finding.id(), "A11Y.SWIFTUI.MISSING_LABEL");
+    positions.emplace_back(finding.location().startLine, finding.location().startColumn);
+  }
+  return positions;
+}
+
+TEST(MissingLabelRuleTest, ReportsButtonsShowingOnlyAnImage) {
+  struct Case {
+    std::string source;
+    Positions expected;
+  };
+  const std::vector<Case> cases = {
+      {"Button(action: save) { Image(systemName: \"x\") }", {{1, 1}}},
+      {"Button(action: save) { Image(systemName: \"x\") }.accessibilityLabel(\"y\")", {}},
+      {"Button { Image(systemName: \"x\"); Text(\"y\") }", {}},
+      {"Button { Label(\"y\", systemImage: \"x\") }", {}},
+      // A title string decides, whatever the closure holds.
+      {"Button(\"y\") { Image(\"x\") }", {}},
+      {"Button(action: {}, label: { Image(\"x\") })", {{1, 1}}},
+      {"Button(action: {}, label: { HStack { Image(\"x\"); Text(\"y\") } })", {}},
+      {"Button(action: {}, label: Image(\"x\"))", {{1, 1}}},
+      {"Button(action: {}, label: Label(\"y\", image: \"x\"))", {}},
+      {"Button(action: {}, label: { icon })", {}},
+      // Labels on an enclosing view count; a label on the image inside does not.
+      {"VStack {\n  Button { Image(\"x\") }\n}.accessibilityLabel(\"y\")", {}},
+      {"Button { Image(\"x\").accessibilityLabel(\"y\") }", {{1, 1}}},
+      {"Button { Image(\"x\").resizable() }", {{1, 1}}},
+      {"Button { icon }", {}},
+      // The trailing closure is the action; `label:` written after it is not examined.
+      {"Button { act() } label: { Image(\"x\") }", {}},
+      {"SwiftUI.Button { Image(\"x\") }", {{1, 1}}},
+      {"Button { SwiftUI.Image(\"x\") }", {}},
+      {"Toggle(isOn: $on) { Image(\"x\") }", {}},
+      // Nested buttons are judged independently, outer first.
+      {"Button {\n  Button { Image(\"x\") }\n}", {{1, 1}, {2, 3}}},
+      {"struct V: View {\n  var body: some View {\n    Button { Image(\"x\") }\n  }\n}", {{3, 5}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positionsOf(testing::runRule<MissingLabelRule>(c.source)), c.expected) << c.source;
+  }
+}
+
+TEST(MissingLabelRuleTest, MetadataAndFindingFields) {
+  const RuleInfo& info = MissingLabelRule::staticInfo();
+  EXPECT_EQ(info.id, "A11Y.SWIFTUI.MISSING_LABEL");
+  EXPECT_EQ(info.name, "Missing Accessibility Label on Button");
+  EXPECT_EQ(info.description,
+            "Button with non-text content requires an accessibility label for VoiceOver users");
+  EXPECT_EQ(info.severity, Severity::major);
+  EXPECT_EQ(info.category, IssueCategory::semantics);
+  EXPECT_EQ(info.framework, Framework::swiftui);
+  EXPECT_EQ(info.version, 1);
+  ASSERT_EQ(info.wcagReferences.size(), 2u);
+  EXPECT_EQ(info.wcagReferences[0]->criterion, "4.1.2");
+  EXPECT_EQ(info.wcagReferences[1]->criterion, "1.1.1");
+
+  const std::string source =
+      "var body: some View {\n"
+      "  // close\n"
+      "  Button(action: close) {\n"
+      "    Image(systemName: \"xmark\")\n"
+      "  }\n"
+      "}\n";
+  const auto findings = testing::runRule<MissingLabelRule>(source, "App/View.swift");
+  ASSERT_EQ(findings.size(), 1u);
+  const Finding& f = findings[0];
+  EXPECT_EQ(f.title(), "Button missing accessibility label");
+  EXPECT_EQ(f.description(),
+            "This Button contains non-text content (like an Image) but does not have an "
+            "accessibility label. VoiceOver users will not know what this button does.");
+  EXPECT_EQ(f.severity(), Severity::major);
+  EXPECT_DOUBLE_EQ(f.confidence(), 0.9);
+  EXPECT_EQ(f.category(), IssueCategory::semantics);
+  EXPECT_EQ(f.platform(), Platform::ios);
+  EXPECT_EQ(f.framework(), Framework::swiftui);
+  EXPECT_EQ(f.location(), (Location{"App/View.swift", 3, 3, 5, 4}));
+  EXPECT_EQ(f.evidence().summary, "Button with non-text content lacks accessibility label");
+  ASSERT_EQ(f.evidence().snippets.size(), 1u);
+  EXPECT_EQ(f.evidence().snippets[0].startLine, 3);
+  EXPECT_EQ(f.evidence().snippets[0].endLine, 5);
+  // The comment before the call is part of its leading trivia and stays in the snippet.
+  EXPECT_EQ(f.evidence().snippets[0].code,
+            "// close\n  Button(action: close) {\n    Image(systemName: \"xmark\")\n  }");
+  EXPECT_EQ(f.fix().suggestion,
+            "Add .accessibilityLabel(\"Description of button action\") modifier");
+  EXPECT_EQ(f.fix().patch, ".accessibilityLabel(\"TODO: Add description\")");
+  ASSERT_EQ(f.fix().references.size(), 1u);
+  EXPECT_EQ(f.fix().references[0],
+            (Reference{"Apple Developer - Accessibility Labels",
+                       "https://developer.apple.com/documentation/swiftui/view/"
+                       "accessibilitylabel(_:)-1d7jv"}));
+  EXPECT_EQ(f.fingerprint().size(), 64u);
+}
+
+TEST(MissingLabelRuleTest, SnippetIsCutAfterTwoHundredCharacters) {
+  // A comment inside the closure pads the call to the wanted length.
+  auto buttonOfLength = [](size_t length) {
+    return "Button { Image(\"x\") /*" + std::string(length - 26, 'a') + "*/ }";
+  };
+  const auto exact = testing::runRule<MissingLabelRule>(buttonOfLength(200));
+  ASSERT_EQ(exact.size(), 1u);
+  EXPECT_EQ(exact[0].evidence().snippets[0].code, buttonOfLength(200));
+
+  const auto longer = testing::runRule<MissingLabelRule>(buttonOfLength(201));
+  ASSERT_EQ(longer.size(), 1u);
+  const std::string& code = longer[0].evidence().snippets[0].code;
+  EXPECT_EQ(code.size(), 203u);
+  EXPECT_EQ(code, buttonOfLength(201).substr(0, 200) + "...");
+}
+
+}  // namespace
+}  // namespace kestrivane::rules

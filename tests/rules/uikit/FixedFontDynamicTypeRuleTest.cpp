@@ -1,0 +1,153 @@
+#include "rules/uikit/FixedFontDynamicTypeRule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace kestrivane::rules {
+namespace {
+
+// Line, column and patch (which names the element) of every finding.
+using Reported = std::vector<std::tuple<int64_t, int64_t, std::string>>;
+
+Reported summarize(const std::vector<Finding>& findings) {
+  Reported reported;
+  for (const Finding& finding : findings) {
+    EXPECT_EQ(finding.id(), "A11Y.UIKIT.FIXED_FONT_DYNAMIC_TYPE");
+    reported.emplace_back(finding.location().startLine, finding.location().startColumn,
+                          finding.fix().patch.value_or(""));
+  }
+  return reported;
+}
+
+std::string patchFor(const std::string& name) {
+  return name + ".adjustsFontForContentSizeCategory = true";
+}
+
+TEST(FixedFontDynamicTypeRuleTest, ReportsFixedFontsWithoutAdjustment) {
+  struct Case {
+    std::string source;
+    Reported expected;
+  };
+  const std::string titleLabel =
+      "let titleLabel = UILabel()\ntitleLabel.font = UIFont.systemFont(ofSize: 17)\n";
+  const std::vector<Case> cases = {
+      {titleLabel, {{2, 1, patchFor("titleLabel")}}},
+      // Switching the adjustment on anywhere in the file, even earlier, silences it.
+      {titleLabel + "titleLabel.adjustsFontForContentSizeCategory = true\n", {}},
+      {"titleLabel.adjustsFontForContentSizeCategory = true\n" + titleLabel, {}},
+      {titleLabel + "titleLabel.adjustsFontForContentSizeCategory = false\n",
+       {{2, 1, patchFor("titleLabel")}}},
+      {titleLabel + "otherLabel.adjustsFontForContentSizeCategory = true\n",
+       {{2, 1, patchFor("titleLabel")}}},
+      // A name without "label"/"text" counts only once declared as a text element.
+      {"var caption: UITextView!\ncaption.font = .boldSystemFont(ofSize: 12)\n",
+       {{2, 1, patchFor("caption")}}},
+      {"let caption = UITextField()\ncaption.font = .systemFont(ofSize: 12)\n",
+       {{2, 1, patchFor("caption")}}},
+      {"var caption: UITextField?\ncaption.font = UIFont(name: \"Avenir\", size: 14)\n",
+       {{2, 1, patchFor("caption")}}},
+      {"caption.font = .boldSystemFont(ofSize: 12)\n", {}},
+      {"caption.font = .systemFont(ofSize: 12)\nvar caption: UILabel!\n", {}},
+      {"var caption: MyLabel\ncaption.font = .systemFont(ofSize: 12)\n", {}},
+      {"let caption = UILabel.init()\ncaption.font = .systemFont(ofSize: 12)\n", {}},
+      // The name alone qualifies, in any letter case.
+      {"headerText.font = .italicSystemFont(ofSize: 12)\n", {{1, 1, patchFor("headerText")}}},
+      {"promoLABEL.font = .systemFont(ofSize: 12)\n", {{1, 1, patchFor("promoLABEL")}}},
+      {"self.subtitleLabel.font = UIFont(name: \"Avenir\", size: 14)\n",
+       {{1, 1, patchFor("subtitleLabel")}}},
+      // The argument label decides, not its value.
+      {"nameLabel.font = .systemFont(ofSize: size)\n", {{1, 1, patchFor("nameLabel")}}},
+      // Not a fixed font call.
+      {"nameLabel.font = UIFont(name: \"Avenir\", size: 14)!\n", {}},
+      {"nameLabel.font = UIFont.preferredFont(forTextStyle: .body)\n", {}},
+      {"nameLabel.font = .monospacedDigitSystemFont(ofSize: 12, weight: .regular)\n", {}},
+      {"nameLabel.font = .systemFont(12)\n", {}},
+      {"nameLabel.font = bodyFont\n", {}},
+      // The base must be a plain name or a member of self.
+      {"button.titleLabel?.font = .systemFont(ofSize: 12)\n", {}},
+      {"cell.textLabel.font = .systemFont(ofSize: 12)\n", {}},
+      {"nameLabel.font += .systemFont(ofSize: 12)\n", {}},
+      // Only the later of two assignments is kept.
+      {"nameLabel.font = .systemFont(ofSize: 12)\nnameLabel.font = .systemFont(ofSize: 14)\n",
+       {{2, 1, patchFor("nameLabel")}}},
+      // Several elements are reported in source order.
+      {"zLabel.font = .systemFont(ofSize: 12)\naLabel.font = .systemFont(ofSize: 12)\n",
+       {{1, 1, patchFor("zLabel")}, {2, 1, patchFor("aLabel")}}},
+      {"class VC: UIViewController {\n  @IBOutlet weak var caption: UILabel!\n  override func "
+       "viewDidLoad() {\n    super.viewDidLoad()\n    self.caption.font = "
+       "UIFont.systemFont(ofSize: "
+       "14)\n  }\n}\n",
+       {{5, 5, patchFor("caption")}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<FixedFontDynamicTypeRule>(c.source)), c.expected)
+        << c.source;
+  }
+}
+
+TEST(FixedFontDynamicTypeRuleTest, MetadataAndFindingText) {
+  const RuleInfo& info = FixedFontDynamicTypeRule::staticInfo();
+  EXPECT_EQ(info.id, "A11Y.UIKIT.FIXED_FONT_DYNAMIC_TYPE");
+  EXPECT_EQ(info.name, "Fixed Font Without Dynamic Type");
+  EXPECT_EQ(info.description, "Text element uses fixed font without enabling Dynamic Type");
+  EXPECT_EQ(info.severity, Severity::major);
+  EXPECT_EQ(info.category, IssueCategory::dynamicType);
+  EXPECT_EQ(info.framework, Framework::uikit);
+  EXPECT_EQ(info.version, 1);
+  ASSERT_EQ(info.wcagReferences.size(), 1u);
+  EXPECT_EQ(info.wcagReferences[0]->criterion, "1.4.4");
+
+  const auto findings = testing::runRule<FixedFontDynamicTypeRule>(
+      "func setUp() {\n  let titleLabel = UILabel()\n  titleLabel.font = UIFont.systemFont(ofSize: "
+      "17)\n}\n",
+      "L.swift");
+  ASSERT_EQ(findings.size(), 1u);
+  const Finding& f = findings[0];
+  EXPECT_EQ(f.title(), "Fixed font without Dynamic Type support");
+  EXPECT_EQ(f.description(),
+            "'titleLabel' uses a fixed font size but adjustsFontForContentSizeCategory is not "
+            "enabled. Users who need larger text won't benefit from their accessibility "
+            "settings.");
+  EXPECT_EQ(f.severity(), Severity::major);
+  EXPECT_DOUBLE_EQ(f.confidence(), 0.85);
+  EXPECT_EQ(f.category(), IssueCategory::dynamicType);
+  EXPECT_EQ(f.platform(), Platform::ios);
+  EXPECT_EQ(f.framework(), Framework::uikit);
+  // A fixed ten-column span on the assignment's first line.
+  EXPECT_EQ(f.location(), (Location{"L.swift", 3, 3, 3, 13}));
+  EXPECT_EQ(f.evidence().summary,
+            "Fixed font assigned without enabling adjustsFontForContentSizeCategory");
+  EXPECT_EQ(f.evidence().snippets,
+            (std::vector<Snippet>{{"titleLabel.font = UIFont.systemFont(ofSize: 17)", 3, 3}}));
+  EXPECT_EQ(f.fix().suggestion,
+            "Use UIFont.preferredFont(forTextStyle:) or set "
+            "titleLabel.adjustsFontForContentSizeCategory = true");
+  EXPECT_EQ(f.fix().patch, "titleLabel.adjustsFontForContentSizeCategory = true");
+  EXPECT_EQ(f.fix().references,
+            (std::vector<Reference>{
+                {"Apple Developer - adjustsFontForContentSizeCategory",
+                 "https://developer.apple.com/documentation/uikit/uicontentsizecategoryadjusting/"
+                 "1771731-adjustsfontforcontentsizecategor"},
+                {"Human Interface Guidelines - Typography",
+                 "https://developer.apple.com/design/human-interface-guidelines/typography"}}));
+  EXPECT_EQ(f.fingerprint().size(), 64u);
+}
+
+TEST(FixedFontDynamicTypeRuleTest, LongAssignmentSnippetIsCutAt200Characters) {
+  const std::string name(250, 'n');
+  const std::string assignment = "titleLabel.font = UIFont(name: \"" + name + "\", size: 14)";
+  const auto findings = testing::runRule<FixedFontDynamicTypeRule>(assignment + "\n");
+  ASSERT_EQ(findings.size(), 1u);
+  const Snippet& snippet = findings[0].evidence().snippets.at(0);
+  EXPECT_EQ(snippet.code, assignment.substr(0, 200) + "...");
+  EXPECT_EQ(snippet.startLine, 1);
+  EXPECT_EQ(snippet.endLine, 1);
+}
+
+}  // namespace
+}  // namespace kestrivane::rules

@@ -1,0 +1,109 @@
+#include "rules/uikit/UIKitImageDecorativeRule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace kestrivane::rules {
+namespace {
+
+// Line, column and image name (read from the patch) of each finding.
+using Reported = std::vector<std::tuple<int64_t, int64_t, std::string>>;
+
+Reported summarize(const std::vector<Finding>& findings) {
+  Reported reported;
+  for (const Finding& f : findings) {
+    EXPECT_EQ(f.id(), "A11Y.UIKIT.IMAGE_DECORATIVE");
+    EXPECT_EQ(f.location().endLine, f.location().startLine);
+    EXPECT_EQ(f.location().endColumn, f.location().startColumn + 10);
+    EXPECT_EQ(f.evidence().snippets.at(0).code, "UIImageView declaration");
+    const std::string& patch = *f.fix().patch;
+    reported.emplace_back(f.location().startLine, f.location().startColumn,
+                          patch.substr(0, patch.find('.')));
+  }
+  return reported;
+}
+
+TEST(UIKitImageDecorativeRuleTest, ReportsImageViewsWithoutConfiguration) {
+  struct Case {
+    std::string source;
+    Reported expected;
+  };
+  const std::string logo = "let logo = UIImageView(image: icon)\n";
+  const std::vector<Case> cases = {
+      {logo, {{1, 1, "logo"}}},
+      {logo + "logo.isAccessibilityElement = false", {}},
+      {"logo.accessibilityLabel = \"Company\"\n" + logo, {}},
+      {logo + "logo.isAccessibilityElement = true", {{1, 1, "logo"}}},
+      {logo + "logo.accessibilityLabel = \"\"", {{1, 1, "logo"}}},
+      {logo + "logo.accessibilityLabel = nil", {{1, 1, "logo"}}},
+      {logo + "logo.accessibilityLabel = name", {}},
+      {logo + "self.logo.accessibilityLabel = \"Company\"", {}},
+      {logo + "header.logo.accessibilityLabel = \"Company\"", {{1, 1, "logo"}}},
+      {logo + "logo.isHidden = true", {{1, 1, "logo"}}},
+      {"class C {\n  @IBOutlet weak var photo: UIImageView!\n}", {{2, 3, "photo"}}},
+      {"var photo: UIImageView?", {{1, 1, "photo"}}},
+      {"  private let photo = UIImageView.init(image: nil)", {{1, 3, "photo"}}},
+      {"let v = makeImageView()", {}},
+      {"view.addSubview(UIImageView(image: icon))", {}},
+      {"let v: UIImageViewSubclass = x", {}},
+      {"let (a, b) = (UIImageView(), UIImageView())", {}},
+      // Two bindings of one declaration share its place; the name breaks the tie.
+      {"let b = UIImageView(), a = UIImageView()", {{1, 1, "a"}, {1, 1, "b"}}},
+      // The later declaration of a name decides its place.
+      {"class A { let logo = UIImageView() }\nclass B { let logo = UIImageView() }",
+       {{2, 11, "logo"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<UIKitImageDecorativeRule>(c.source)), c.expected)
+        << c.source;
+  }
+}
+
+TEST(UIKitImageDecorativeRuleTest, MetadataAndFindingFields) {
+  const RuleInfo& info = UIKitImageDecorativeRule::staticInfo();
+  EXPECT_EQ(info.id, "A11Y.UIKIT.IMAGE_DECORATIVE");
+  EXPECT_EQ(info.name, "UIImageView Missing Accessibility Configuration");
+  EXPECT_EQ(info.description,
+            "UIImageView should have an accessibility label or be marked as not an "
+            "accessibility element");
+  EXPECT_EQ(info.severity, Severity::major);
+  EXPECT_EQ(info.category, IssueCategory::semantics);
+  EXPECT_EQ(info.framework, Framework::uikit);
+  EXPECT_EQ(info.version, 1);
+  ASSERT_EQ(info.wcagReferences.size(), 1u);
+  EXPECT_EQ(info.wcagReferences[0]->criterion, "1.1.1");
+
+  const auto findings = testing::runRule<UIKitImageDecorativeRule>(
+      "final class Header {\n    let logo = UIImageView()\n}\n", "UI/Header.swift");
+  ASSERT_EQ(findings.size(), 1u);
+  const Finding& f = findings[0];
+  EXPECT_EQ(f.title(), "UIImageView missing accessibility configuration");
+  EXPECT_EQ(f.description(),
+            "UIImageView 'logo' has no accessibilityLabel and is not marked as non-accessible. "
+            "VoiceOver may announce unhelpful information or skip important content.");
+  EXPECT_EQ(f.severity(), Severity::major);
+  EXPECT_DOUBLE_EQ(f.confidence(), 0.75);
+  EXPECT_EQ(f.category(), IssueCategory::semantics);
+  EXPECT_EQ(f.platform(), Platform::ios);
+  EXPECT_EQ(f.framework(), Framework::uikit);
+  EXPECT_EQ(f.location(), (Location{"UI/Header.swift", 2, 5, 2, 15}));
+  EXPECT_EQ(f.evidence().summary, "UIImageView without accessibility label or decorative marker");
+  EXPECT_EQ(f.evidence().snippets, (std::vector<Snippet>{{"UIImageView declaration", 2, 2}}));
+  EXPECT_EQ(f.fix().suggestion,
+            "Set accessibilityLabel for informative images or isAccessibilityElement = false "
+            "for decorative images");
+  EXPECT_EQ(f.fix().patch, "logo.isAccessibilityElement = false // or set accessibilityLabel");
+  EXPECT_EQ(f.fix().references,
+            (std::vector<Reference>{{"Apple Developer - isAccessibilityElement",
+                                     "https://developer.apple.com/documentation/objectivec/"
+                                     "nsobject/1615141-isaccessibilityelement"}}));
+  EXPECT_EQ(f.fingerprint().size(), 64u);
+}
+
+}  // namespace
+}  // namespace kestrivane::rules

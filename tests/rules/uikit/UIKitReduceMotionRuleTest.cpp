@@ -1,0 +1,136 @@
+#include "rules/uikit/UIKitReduceMotionRule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace kestrivane::rules {
+namespace {
+
+// Line and column of every finding.
+using Reported = std::vector<std::pair<int64_t, int64_t>>;
+
+Reported summarize(const std::vector<Finding>& findings) {
+  Reported reported;
+  for (const Finding& finding : findings) {
+    EXPECT_EQ(finding.id(), "A11Y.UIKIT.REDUCE_MOTION");
+    reported.emplace_back(finding.location().startLine, finding.location().startColumn);
+  }
+  return reported;
+}
+
+const std::string kAnimation = "UIView.animate(withDuration: 0.3) { self.box.alpha = 0 }\n";
+
+TEST(UIKitReduceMotionRuleTest, ReportsUIViewClassAnimations) {
+  struct Case {
+    std::string source;
+    Reported expected;
+  };
+  const std::vector<Case> cases = {
+      {kAnimation, {{1, 1}}},
+      {"UIView.transition(with: view, duration: 0.3, options: [], animations: nil)", {{1, 1}}},
+      {"UIView.animateKeyframes(withDuration: 1, delay: 0, options: []) { }", {{1, 1}}},
+      {"UIView.performSystemAnimation(.delete, on: [v], options: [], animations: nil)", {{1, 1}}},
+      // Nested calls are judged on their own, outer first.
+      {"UIView.animate(withDuration: 0.3, animations: { a() }) { _ in\n  "
+       "UIView.animate(withDuration: 0.3) { b() }\n}",
+       {{1, 1}, {2, 3}}},
+      {"func f() {\n  UIView.animate(withDuration: 1) { }\n}\nfunc g() {\n  "
+       "UIView.transition(with: v, duration: 1, options: [], animations: nil)\n}",
+       {{2, 3}, {5, 3}}},
+      // Only calls on the UIView class itself count.
+      {"view.animate(withDuration: 1) { }", {}},
+      {".animate(withDuration: 1) { }", {}},
+      {"MyView.animate(withDuration: 1) { }", {}},
+      {"UIKit.UIView.animate(withDuration: 1) { }", {}},
+      {"UIView.setAnimationsEnabled(false)", {}},
+      {"UIViewPropertyAnimator(duration: 1, curve: .easeIn) { }", {}},
+      {"view.layer.add(animation, forKey: nil)", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<UIKitReduceMotionRule>(c.source)), c.expected) << c.source;
+  }
+}
+
+TEST(UIKitReduceMotionRuleTest, AnyMarkerInTheFileSilencesTheRule) {
+  const std::vector<std::string> silencing = {
+      "// respect isReduceMotionEnabled later\n",
+      "func unrelated() -> Bool { UIAccessibility.isReduceMotionEnabled }\n",
+      "let key = \"accessibilityReduceMotion\"\n",
+  };
+  for (const std::string& marker : silencing) {
+    EXPECT_TRUE(testing::runRule<UIKitReduceMotionRule>(kAnimation + marker).empty()) << marker;
+    EXPECT_TRUE(testing::runRule<UIKitReduceMotionRule>(marker + kAnimation).empty()) << marker;
+  }
+  // Case-sensitive, and the SwiftUI-only marker does not count here.
+  EXPECT_EQ(
+      testing::runRule<UIKitReduceMotionRule>(kAnimation + "// IsReduceMotionEnabled\n").size(),
+      1u);
+  EXPECT_EQ(testing::runRule<UIKitReduceMotionRule>(kAnimation + "// AccessibilityInfo\n").size(),
+            1u);
+}
+
+TEST(UIKitReduceMotionRuleTest, MetadataAndFindingText) {
+  const RuleInfo& info = UIKitReduceMotionRule::staticInfo();
+  EXPECT_EQ(info.id, "A11Y.UIKIT.REDUCE_MOTION");
+  EXPECT_EQ(info.name, "Animation Without Reduce Motion Check");
+  EXPECT_EQ(info.description,
+            "Animations should respect the user's Reduce Motion accessibility preference");
+  EXPECT_EQ(info.severity, Severity::minor);
+  EXPECT_EQ(info.category, IssueCategory::motion);
+  EXPECT_EQ(info.framework, Framework::uikit);
+  EXPECT_EQ(info.version, 1);
+  ASSERT_EQ(info.wcagReferences.size(), 1u);
+  EXPECT_EQ(info.wcagReferences[0]->criterion, "2.3.3");
+
+  // The finding spans the whole call, trailing closure included.
+  const auto findings = testing::runRule<UIKitReduceMotionRule>(
+      "func fade() {\n  UIView.animate(withDuration: 0.3) {\n    self.box.alpha = 0\n  }\n}\n",
+      "A.swift");
+  ASSERT_EQ(findings.size(), 1u);
+  const Finding& f = findings[0];
+  EXPECT_EQ(f.title(), "UIKit animation without reduce motion check");
+  EXPECT_EQ(f.description(),
+            "This animation may cause discomfort for users with motion sensitivity. Check "
+            "UIAccessibility.isReduceMotionEnabled before animating.");
+  EXPECT_EQ(f.severity(), Severity::minor);
+  EXPECT_DOUBLE_EQ(f.confidence(), 0.6);
+  EXPECT_EQ(f.category(), IssueCategory::motion);
+  EXPECT_EQ(f.platform(), Platform::ios);
+  EXPECT_EQ(f.framework(), Framework::uikit);
+  EXPECT_EQ(f.location(), (Location{"A.swift", 2, 3, 4, 4}));
+  EXPECT_EQ(f.evidence().summary,
+            "UIKit animation without UIAccessibility.isReduceMotionEnabled check");
+  EXPECT_EQ(f.evidence().snippets,
+            (std::vector<Snippet>{
+                {"UIView.animate(withDuration: 0.3) {\n    self.box.alpha = 0\n  }", 2, 4}}));
+  EXPECT_EQ(f.fix().suggestion,
+            "Check UIAccessibility.isReduceMotionEnabled before running animations");
+  EXPECT_EQ(f.fix().patch, "if !UIAccessibility.isReduceMotionEnabled { /* animation */ }");
+  EXPECT_EQ(
+      f.fix().references,
+      (std::vector<Reference>{{"Apple Developer - isReduceMotionEnabled",
+                               "https://developer.apple.com/documentation/uikit/uiaccessibility/"
+                               "1615133-isreducemotionenabled"}}));
+  EXPECT_EQ(f.fingerprint().size(), 64u);
+}
+
+TEST(UIKitReduceMotionRuleTest, LongCallSnippetIsCutAt150Characters) {
+  const std::string source =
+      "UIView.animate(\n  withDuration: 0.3,\n  animations: {\n    self.header.alpha = 0\n    "
+      "self.footer.alpha = 0\n    self.content.transform = CGAffineTransform(scaleX: 0.5, y: "
+      "0.5)\n  },\n  completion: { _ in self.finish() }\n)";
+  const auto findings = testing::runRule<UIKitReduceMotionRule>(source);
+  ASSERT_EQ(findings.size(), 1u);
+  const Snippet& snippet = findings[0].evidence().snippets.at(0);
+  EXPECT_EQ(snippet.code, source.substr(0, 150) + "...");
+  EXPECT_EQ(snippet.startLine, 1);
+  EXPECT_EQ(snippet.endLine, 9);
+}
+
+}  // namespace
+}  // namespace kestrivane::rules

@@ -1,0 +1,151 @@
+#include "rules/uikit/UIKitScreenTitleRule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shared/Fingerprint.h"
+#include "support/TestSupport.h"
+
+namespace kestrivane::rules {
+namespace {
+
+using testing::runRule;
+
+struct Expected {
+  int64_t line;
+  int64_t column;
+  std::string className;
+};
+
+struct Case {
+  std::string name;
+  std::string source;
+  std::vector<Expected> expected;
+};
+
+TEST(UIKitScreenTitleRuleTest, ReportsViewControllersThatNeverSetATitle) {
+  const std::vector<Case> cases = {
+      {"empty final class",
+       "final class SettingsViewController: UIViewController { }\n",
+       {{1, 1, "SettingsViewController"}}},
+      {"self.title in viewDidLoad",
+       "final class SettingsViewController: UIViewController {\n"
+       "  override func viewDidLoad() { super.viewDidLoad(); self.title = \"Settings\" }\n}\n",
+       {}},
+      {"bare title does not count",
+       "class SettingsViewController: UIViewController {\n"
+       "  override func viewDidLoad() { title = \"Settings\" }\n}\n",
+       {{1, 1, "SettingsViewController"}}},
+      {"any member named title counts",
+       "class A: UIViewController {\n  func f() { navigationItem.title = \"Home\" }\n}\n"
+       "class B: UIViewController {\n  func f() { headerView.title = \"\" }\n}\n",
+       {}},
+      {"compound assignment does not count",
+       "class A: UIViewController {\n  func f() { self.title += \"x\" }\n}\n",
+       {{1, 1, "A"}}},
+      {"setTitle on anything counts",
+       "class EditViewController: UIViewController {\n"
+       "  func f() { saveButton.setTitle(\"Save\", for: .normal) }\n}\n",
+       {}},
+      {"second inherited type",
+       "class ListController: UITableViewController, UISearchBarDelegate { }\n",
+       {{1, 1, "ListController"}}},
+      {"every base class",
+       "class A: UICollectionViewController {}\nclass B: UINavigationController {}\n"
+       "class C: UITabBarController {}\nclass D: UISplitViewController {}\n"
+       "class E: UIPageViewController {}\n",
+       {{1, 1, "A"}, {2, 1, "B"}, {3, 1, "C"}, {4, 1, "D"}, {5, 1, "E"}}},
+      {"indirect or qualified base is not a view controller",
+       "class ListController: BaseViewController { }\n"
+       "class Other: UIKit.UIViewController { }\nstruct S: UIViewController { }\n",
+       {}},
+      {"extension does not mark the class titled",
+       "class SettingsViewController: UIViewController { }\n"
+       "extension SettingsViewController { func setup() { self.title = \"Settings\" } }\n",
+       {{1, 1, "SettingsViewController"}}},
+      {"title after a nested class is not attributed",
+       "class Outer: UIViewController {\n  class Inner {}\n  func f() { self.title = \"x\" }\n}\n",
+       {{1, 1, "Outer"}}},
+      {"title before a nested class is attributed",
+       "class Outer: UIViewController {\n  func f() { self.title = \"x\" }\n  class Inner {}\n}\n",
+       {}},
+      {"attribute and modifiers are the start",
+       "import UIKit\n\n  @MainActor public final class HomeViewController: UIViewController {}\n",
+       {{3, 3, "HomeViewController"}}},
+      {"same name twice shares the later position",
+       "class Twin: UIViewController {}\nclass Twin: UIViewController {}\n",
+       {{2, 1, "Twin"}}},
+      {"findings ordered by position",
+       "class Zeta: UIViewController {}\nclass Alpha: UIViewController {}\n"
+       "class Mid: UIViewController { func f() { self.title = \"m\" } }\n"
+       "class Beta: UIViewController {}\n",
+       {{1, 1, "Zeta"}, {2, 1, "Alpha"}, {4, 1, "Beta"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> findings = runRule<UIKitScreenTitleRule>(c.source);
+    ASSERT_EQ(findings.size(), c.expected.size());
+    for (size_t i = 0; i < findings.size(); ++i) {
+      const Expected& expected = c.expected[i];
+      EXPECT_EQ(findings[i].id(), "A11Y.UIKIT.SCREEN_TITLE");
+      EXPECT_EQ(findings[i].location().startLine, expected.line);
+      EXPECT_EQ(findings[i].location().startColumn, expected.column);
+      EXPECT_EQ(findings[i].description(),
+                "'" + expected.className +
+                    "' inherits from UIViewController but doesn't set a title. VoiceOver users "
+                    "rely on titles to identify screens.");
+      EXPECT_EQ(findings[i].evidence().snippets.at(0).code, "class " + expected.className);
+    }
+  }
+}
+
+TEST(UIKitScreenTitleRuleTest, FindingCarriesEveryField) {
+  const std::string source =
+      "import UIKit\n"
+      "\n"
+      "    final class SettingsViewController: UIViewController {\n"
+      "    override func viewDidLoad() {\n"
+      "        super.viewDidLoad()\n"
+      "    }\n"
+      "}\n";
+  std::vector<Finding> findings = runRule<UIKitScreenTitleRule>(source, "Settings.swift");
+  ASSERT_EQ(findings.size(), 1u);
+  const Finding& f = findings[0];
+  EXPECT_EQ(f.title(), "ViewController missing title");
+  EXPECT_EQ(f.severity(), Severity::minor);
+  EXPECT_DOUBLE_EQ(f.confidence(), 0.6);
+  EXPECT_EQ(f.category(), IssueCategory::navigation);
+  EXPECT_EQ(f.platform(), Platform::ios);
+  EXPECT_EQ(f.framework(), Framework::uikit);
+  EXPECT_EQ(f.location(), (Location{"Settings.swift", 3, 5, 3, 15}));
+  EXPECT_EQ(f.evidence().summary, "UIViewController subclass without title assignment");
+  EXPECT_EQ(f.evidence().snippets, (std::vector<Snippet>{{"class SettingsViewController", 3, 3}}));
+  EXPECT_EQ(f.fix().suggestion, "Set title in viewDidLoad(): self.title = \"Screen Name\"");
+  EXPECT_EQ(f.fix().patch, "self.title = \"TODO: Add title\"");
+  EXPECT_EQ(
+      f.fix().references,
+      (std::vector<Reference>{{"Apple Developer - UIViewController.title",
+                               "https://developer.apple.com/documentation/uikit/uiviewcontroller/"
+                               "1621364-title"}}));
+  EXPECT_EQ(f.fingerprint(), Fingerprint::generate("A11Y.UIKIT.SCREEN_TITLE", "Settings.swift", 3,
+                                                   5, "ViewController missing title"));
+}
+
+TEST(UIKitScreenTitleRuleTest, Metadata) {
+  const RuleInfo& info = UIKitScreenTitleRule::staticInfo();
+  EXPECT_EQ(info.id, "A11Y.UIKIT.SCREEN_TITLE");
+  EXPECT_EQ(info.name, "ViewController Missing Title");
+  EXPECT_EQ(info.description,
+            "UIViewController should have a title for VoiceOver users to identify the screen");
+  EXPECT_EQ(info.severity, Severity::minor);
+  EXPECT_EQ(info.category, IssueCategory::navigation);
+  EXPECT_EQ(info.framework, Framework::uikit);
+  EXPECT_EQ(info.version, 1);
+  ASSERT_EQ(info.wcagReferences.size(), 1u);
+  EXPECT_EQ(info.wcagReferences[0]->criterion, "2.4.2");
+}
+
+}  // namespace
+}  // namespace kestrivane::rules

@@ -1,0 +1,89 @@
+#pragma once
+
+// Small rules for exercising the engine without the real rule catalogue.
+
+#include <string>
+
+#include "rules/FindingBuilder.h"
+#include "rules/Rule.h"
+
+namespace kestrivane::testing {
+
+inline FindingText testText(std::string title, Severity severity) {
+  return FindingText{
+      std::move(title),   "description", severity,     0.9,          IssueCategory::semantics,
+      Framework::swiftui, "summary",     "suggestion", std::nullopt, {}};
+}
+
+// Reports every call expression, on entry.
+class CallRule : public Rule {
+ public:
+  static const RuleInfo& staticInfo() {
+    static const RuleInfo info{"A11Y.TEST.CALL",
+                               "Call",
+                               "Reports calls",
+                               Severity::major,
+                               IssueCategory::semantics,
+                               Framework::swiftui,
+                               1,
+                               {}};
+    return info;
+  }
+  const RuleInfo& info() const override { return staticInfo(); }
+  NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
+  void visit(SyntaxNode node) override {
+    report(makeNodeFinding(info(), context(), node, testText("Call", Severity::major)));
+  }
+};
+
+// Keeps per-file state: reports each string literal after its subtree, with the number of
+// declaration references seen so far, and the source file node last.
+class StatefulRule : public Rule {
+ public:
+  static const RuleInfo& staticInfo() {
+    static const RuleInfo info{"A11Y.TEST.STATEFUL",
+                               "Stateful",
+                               "Counts references",
+                               Severity::minor,
+                               IssueCategory::semantics,
+                               Framework::uikit,
+                               1,
+                               {}};
+    return info;
+  }
+  const RuleInfo& info() const override { return staticInfo(); }
+  NodeKindSet interests() const override {
+    return {NodeKind::DeclRef, NodeKind::StringLiteral, NodeKind::SourceFile};
+  }
+  void visit(SyntaxNode node) override {
+    if (node.is(NodeKind::DeclRef)) ++references_;
+  }
+  void visitPost(SyntaxNode node) override {
+    if (node.is(NodeKind::DeclRef)) return;
+    report(makeNodeFinding(info(), context(), node,
+                           testText("refs " + std::to_string(references_), Severity::minor)));
+  }
+
+ private:
+  int references_ = 0;
+};
+
+// Reports nothing.
+class QuietRule : public Rule {
+ public:
+  static const RuleInfo& staticInfo() {
+    static const RuleInfo info{"A11Y.TEST.QUIET",
+                               "Quiet",
+                               "Reports nothing",
+                               Severity::info,
+                               IssueCategory::semantics,
+                               Framework::swiftui,
+                               1,
+                               {}};
+    return info;
+  }
+  const RuleInfo& info() const override { return staticInfo(); }
+  NodeKindSet interests() const override { return {}; }
+};
+
+}  // namespace kestrivane::testing
