@@ -152,10 +152,11 @@ int runAnalyze(const AnalyzeOptions& options) {
   filter.excludePatterns = options.exclude;
   filter.includePatterns = options.include;
   RuleSettings ruleSettings;
+  AnalysisMode mode;
   // Configuration step: append the configuration's exclude/include patterns to `filter`
-  // and fill `ruleSettings`; a configuration error prints "Configuration error: ..." and
-  // returns 64 here, before any file is discovered.
-  if (auto status = applyConfiguration(options, root, filter, ruleSettings, std::cout)) {
+  // and fill `ruleSettings` and `mode`; a configuration error prints "Configuration error:
+  // ..." and returns 64 here, before any file is discovered.
+  if (auto status = applyConfiguration(options, root, filter, ruleSettings, mode, std::cout)) {
     return *status;
   }
 
@@ -183,6 +184,7 @@ int runAnalyze(const AnalyzeOptions& options) {
   config.cacheConfig = cacheConfigFor(options);
   config.stopRequested = interruptRequested;
   config.ruleSettings = std::move(ruleSettings);
+  config.mode = mode;
   config.discoveredFiles = files;
 
   AnalysisResult result = KestrivaneAnalyzer(registry).analyze(root, config, onProgress);
@@ -243,6 +245,10 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
           ->type_name("TEXT");
   command->add_flag("--no-cache", o.noCache, "Disable caching");
   command->add_flag("--clear-cache", o.clearCache, "Clear cache before analysis");
+  command->add_flag("--precise", o.precise,
+                    "Precise mode: skip shapes that are not accessibility problems and catch "
+                    "common ones the plain rules miss (also \"precise\": true in the "
+                    "configuration file)");
 
   dispatcher.add(command, [=]() {
     AnalyzeOptions parsed = *options;

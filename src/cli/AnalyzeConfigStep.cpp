@@ -13,7 +13,7 @@ namespace kestrivane::cli {
 
 std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::string& root,
                                       FileFilterConfig& filter, RuleSettings& ruleSettings,
-                                      std::ostream& out) {
+                                      AnalysisMode& mode, std::ostream& out) {
   // An unknown preset name is ignored, as if none had been given.
   std::optional<RulePreset> preset;
   if (options.preset) preset = RulePresets::fromRawValue(*options.preset);
@@ -41,6 +41,7 @@ std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::
   auto configured = configuredRuleSettings(resolved, explicitChoice, ruleTypes);
   for (const auto& id : configured.unknownIds) out << unknownRuleIdWarning(id) << "\n";
   ruleSettings = std::move(configured.settings);
+  mode.precise = options.precise || resolved.precise;
   return std::nullopt;
 }
 

@@ -25,6 +25,7 @@ struct AnalyzeOptions {
   std::optional<std::string> cacheDir;
   bool noCache = false;
   bool clearCache = false;
+  bool precise = false;
 };
 
 }  // namespace kestrivane::cli

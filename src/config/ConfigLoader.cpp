@@ -141,6 +141,7 @@ ResolvedConfig ConfigLoader::resolve(const KestrivaneConfig& config,
   resolved.excludePatterns = config.exclude.value_or(std::vector<std::string>{});
   resolved.includePatterns = config.include.value_or(std::vector<std::string>{});
   resolved.wcagLevel = config.wcagLevel ? config.wcagLevel : preset.wcagLevel;
+  resolved.precise = config.precise.value_or(false);
   return resolved;
 }
 

@@ -61,6 +61,10 @@ KestrivaneConfig KestrivaneConfig::fromJson(const nlohmann::json& json) {
                                 "\" (use A, AA or AAA)");
     }
   }
+  if (const auto* precise = member(json, "precise")) {
+    if (!precise->is_boolean()) throw ConfigDecodingError("\"precise\" must be true or false");
+    config.precise = precise->get<bool>();
+  }
   return config;
 }
 
@@ -80,6 +84,7 @@ JsonValue KestrivaneConfig::toJsonValue() const {
   if (exclude) result.set("exclude", texts(*exclude));
   if (include) result.set("include", texts(*include));
   if (wcagLevel) result.set("wcagLevel", toText(*wcagLevel));
+  if (precise) result.set("precise", *precise);
   return result;
 }
 

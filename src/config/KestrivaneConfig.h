@@ -21,6 +21,7 @@ struct KestrivaneConfig {
   std::optional<std::vector<std::string>> exclude;
   std::optional<std::vector<std::string>> include;
   std::optional<WCAGLevel> wcagLevel;
+  std::optional<bool> precise;
 
   // Stands for "no configuration file".
   static KestrivaneConfig empty() { return {}; }

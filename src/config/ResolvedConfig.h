@@ -16,6 +16,7 @@ struct ResolvedConfig {
   std::vector<std::string> excludePatterns;
   std::vector<std::string> includePatterns;
   std::optional<WCAGLevel> wcagLevel;
+  bool precise = false;
 
   static ResolvedConfig defaultConfig() { return {}; }
 

@@ -147,7 +147,15 @@ struct RunContext {
   const RuleSettings& ruleSettings;
   const std::string& basePath;
   const CacheStore* cache;
+  AnalysisMode mode;
 };
+
+// What besides the rule list makes a cached result valid. The default mode adds nothing, so
+// caches written before precise mode existed stay valid.
+std::string runDigest(std::string optionsText, const AnalysisMode& mode) {
+  if (mode.precise) optionsText += optionsText.empty() ? "precise" : ";precise";
+  return optionsText;
+}
 
 std::vector<Finding> withFile(std::vector<Finding> findings, const std::string& filePath) {
   for (auto& finding : findings) {
@@ -187,7 +195,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     result.error = "Skipped: file has severe syntax issues";
     return result;
   }
-  const RuleContext context(filePath, tree->source());
+  const RuleContext context(filePath, tree->source(), run.mode);
   std::vector<std::unique_ptr<Rule>> rules;
   rules.reserve(run.ruleTypes.size());
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
@@ -323,8 +331,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   const auto total = static_cast<int64_t>(files.size());
 
   const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;
-  const std::string rulesHash =
-      CacheStore::computeRulesHash(ruleTypes, optionsDigest(ruleTypes, config.ruleSettings));
+  const std::string rulesHash = CacheStore::computeRulesHash(
+      ruleTypes, runDigest(optionsDigest(ruleTypes, config.ruleSettings), config.mode));
 
   std::optional<CacheStore> cache;
   if (config.cacheConfig.enabled) {
@@ -334,7 +342,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   const std::string basePath = standardizedPath(path);
-  const RunContext run{ruleTypes, config.ruleSettings, basePath, cache ? &*cache : nullptr};
+  const RunContext run{ruleTypes, config.ruleSettings, basePath, cache ? &*cache : nullptr,
+                       config.mode};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();

@@ -22,6 +22,7 @@ struct AnalysisConfig {
   int64_t progressInterval = 0;                   // 0 or less: no progress reports
   CacheConfig cacheConfig;
   RuleSettings ruleSettings;  // empty: every rule with its own severity and default options
+  AnalysisMode mode;          // part of what makes a cached result valid
   // Asked after every file; once it answers true no further file starts and the run ends
   // with AnalysisInterrupted, before the cache is saved.
   std::function<bool()> stopRequested;

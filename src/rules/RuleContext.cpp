@@ -34,10 +34,11 @@ std::vector<std::string_view> splitSourceLines(std::string_view text) {
   return lines;
 }
 
-RuleContext::RuleContext(std::string filePath, std::string_view sourceCode)
+RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode)
     : filePath_(std::move(filePath)),
       sourceCode_(sourceCode),
-      sourceLines_(splitSourceLines(sourceCode)) {}
+      sourceLines_(splitSourceLines(sourceCode)),
+      mode_(mode) {}
 
 std::string RuleContext::snippet(int64_t startLine, int64_t endLine) const {
   const auto lineCount = static_cast<int64_t>(sourceLines_.size());

@@ -7,12 +7,23 @@
 
 namespace kestrivane {
 
+// Run-wide choices every rule may read.
+struct AnalysisMode {
+  // Precise mode: rules skip shapes that are not problems for people using assistive
+  // technology and look at common shapes the plain rules miss. Off: the rules as documented.
+  bool precise = false;
+
+  bool operator==(const AnalysisMode&) const = default;
+};
+
 // What every rule knows about the file it inspects.
 class RuleContext {
  public:
-  RuleContext(std::string filePath, std::string_view sourceCode);
+  RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode = {});
 
   const std::string& filePath() const { return filePath_; }
+  const AnalysisMode& mode() const { return mode_; }
+  bool precise() const { return mode_.precise; }
   std::string_view sourceCode() const { return sourceCode_; }
   // The source split at every single line separator (LF, VT, FF, CR, NEL, LS, PS);
   // a CR LF pair yields an empty element between its two halves.
@@ -25,6 +36,7 @@ class RuleContext {
   std::string filePath_;
   std::string_view sourceCode_;  // owned by the syntax tree / caller for the file's analysis
   std::vector<std::string_view> sourceLines_;
+  AnalysisMode mode_;
 };
 
 // Splits text at each single line-separator character (see RuleContext::sourceLines).

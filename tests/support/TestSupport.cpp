@@ -13,9 +13,9 @@
 namespace kestrivane::testing {
 
 std::vector<Finding> runRule(const RuleType& type, const std::string& source,
-                             const std::string& filePath) {
+                             const std::string& filePath, AnalysisMode mode) {
   auto tree = syntax::SyntaxTree::parse(source);
-  RuleContext context(filePath, tree->source());
+  RuleContext context(filePath, tree->source(), mode);
   std::unique_ptr<Rule> rule = type.create();
   return rule->analyze(tree->root(), context);
 }

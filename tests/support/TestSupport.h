@@ -12,14 +12,21 @@
 namespace kestrivane::testing {
 
 // Parses `source` as the file "Test.swift" and runs one rule over it through the real
-// parse + rule path.
+// parse + rule path, in the given mode (the default mode unless told).
 std::vector<Finding> runRule(const RuleType& type, const std::string& source,
-                             const std::string& filePath = "Test.swift");
+                             const std::string& filePath = "Test.swift", AnalysisMode mode = {});
 
 template <typename RuleT>
 std::vector<Finding> runRule(const std::string& source,
                              const std::string& filePath = "Test.swift") {
   return runRule(RuleType::of<RuleT>(), source, filePath);
+}
+
+// The same in precise mode.
+template <typename RuleT>
+std::vector<Finding> runRulePrecise(const std::string& source,
+                                    const std::string& filePath = "Test.swift") {
+  return runRule(RuleType::of<RuleT>(), source, filePath, AnalysisMode{.precise = true});
 }
 
 // A fresh, empty temporary directory removed when the object goes away.
