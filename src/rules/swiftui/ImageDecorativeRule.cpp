@@ -2,6 +2,7 @@
 
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/ControlLabel.h"
 
 namespace kestrivane::rules {
 
@@ -28,6 +29,12 @@ bool buttonContainsText(SyntaxNode button) {
   const SyntaxNode first = button.firstArgument();
   if (first && first.expression().is(NodeKind::StringLiteral)) return true;
   return containsCallNamed(button, {"Text", "Label"});
+}
+
+// Precise mode: an image that a text beside it names, or that belongs to a control judged as a
+// whole (a button or link that shows only images is reported once, by the missing-label rule).
+bool isPartOfNamedElement(SyntaxNode image) {
+  return isInLabelIcon(image) || enclosingButtonOrLinkLabelling(image);
 }
 
 Reference hiddenReference() {
@@ -94,6 +101,7 @@ void ImageDecorativeRule::visit(SyntaxNode node) {
       hasAncestorModifier(node, "tabItem")) {
     return;
   }
+  if (context().precise() && isPartOfNamedElement(node)) return;
   processedPositions_.insert(key);
   const SyntaxNode button = enclosingButton(node);
   if (button && buttonContainsText(button)) return;
