@@ -1,6 +1,7 @@
 #include "rules/swiftui/ControlLabel.h"
 
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/AccessibilityModifier.h"
 
 namespace kestrivane::rules {
 
@@ -39,9 +40,9 @@ bool ControlLabel::showsOnlyImages() const {
 
 bool ControlLabel::namesItself() const {
   if (!content) return false;
-  if (isModifierCall(content, "accessibilityLabel")) return true;
+  if (isAccessibilityLabelModifier(content)) return true;
   for (const SyntaxNode descendant : content.descendants()) {
-    if (isModifierCall(descendant, "accessibilityLabel")) return true;
+    if (isAccessibilityLabelModifier(descendant)) return true;
   }
   return false;
 }
@@ -68,7 +69,7 @@ bool isUnnamedImageOnlyControl(SyntaxNode call) {
   if (!isButtonOrLinkCall(call)) return false;
   const ControlLabel label = controlLabelOf(call);
   return label.showsOnlyImages() && !label.namesItself() &&
-         !hasAncestorModifier(call, "accessibilityLabel");
+         !hasAncestorMatching(call, isAccessibilityLabelModifier);
 }
 
 SyntaxNode enclosingButtonOrLinkLabelling(SyntaxNode node) {

@@ -23,7 +23,7 @@ struct ControlLabel {
   bool showsText() const;
   // An `Image` view in the content and no text.
   bool showsOnlyImages() const;
-  // An `.accessibilityLabel(...)` applied inside the content (on the image or a container).
+  // An accessibility label applied inside the content (on the image or a container).
   bool namesItself() const;
 };
 

@@ -89,6 +89,10 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesIconsToTheElementTheyDecorate) {
       {"NavigationLink(destination: S()) { HStack { Image(\"gear\"); Text(\"Settings\") } }",
        {{1, 45, kPlain}},
        {}},
+      // The older `.accessibility(...)` form labels or hides an image as well.
+      {"Image(\"x\").accessibility(label: Text(\"Chart\"))", {{1, 1, kPlain}}, {}},
+      {"Image(\"x\").accessibility(hidden: true)", {{1, 1, kPlain}}, {}},
+      {"Image(\"x\").accessibility(hint: Text(\"Opens\"))", {{1, 1, kPlain}}, {{1, 1, kPlain}}},
       // Still judged: images that are no control's label.
       {"Image(\"x\")", {{1, 1, kPlain}}, {{1, 1, kPlain}}},
       {"NavigationLink { Image(\"large\") } label: { Text(\"Photo\") }",

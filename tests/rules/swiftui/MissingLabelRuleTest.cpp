@@ -82,6 +82,10 @@ TEST(MissingLabelRuleTest, PreciseModeReadsTheLabelWhereTheControlKeepsIt) {
        {{1, 1}},
        {}},
       {"Button { act() } label: { Image(\"x\").accessibilityLabel(\"Close\") }", {}, {}},
+      // The older `.accessibility(label:)` form names it as well.
+      {"Button(action: close) { Image(\"x\") }.accessibility(label: Text(\"Close\"))",
+       {{1, 1}},
+       {}},
       {"Button(action: close, label: { Image(\"x\").accessibilityHidden(true) })",
        {{1, 1}},
        {{1, 1}}},
