@@ -21,6 +21,7 @@
 #include "engine/FileWalker.h"
 #include "engine/StandardPath.h"
 #include "engine/Suppression.h"
+#include "rules/PreviewCode.h"
 #include "rules/RuleContext.h"
 #include "rules/RuleRunner.h"
 #include "shared/KestrivaneShared.h"
@@ -200,6 +201,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   rules.reserve(run.ruleTypes.size());
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
   auto findings = runRules(rules, tree->root(), context);
+  if (run.mode.precise) findings = withoutPreviewFindings(std::move(findings), tree->root());
   result.findings =
       SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
   return result;
