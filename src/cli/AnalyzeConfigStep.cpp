@@ -43,6 +43,7 @@ std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::
   ruleSettings = std::move(configured.settings);
   mode.precise = options.precise || resolved.precise;
   filter.walkLocalPackages = mode.precise;
+  if (mode.precise) keepAdvisoryRulesOptIn(ruleSettings, resolved);
   return std::nullopt;
 }
 
