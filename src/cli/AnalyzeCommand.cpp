@@ -246,9 +246,10 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   command->add_flag("--no-cache", o.noCache, "Disable caching");
   command->add_flag("--clear-cache", o.clearCache, "Clear cache before analysis");
   command->add_flag("--precise", o.precise,
-                    "Precise mode: skip shapes that are not accessibility problems and catch "
-                    "common ones the plain rules miss (also \"precise\": true in the "
-                    "configuration file)");
+                    "Precise mode, recommended for day-to-day use: drop findings that are not "
+                    "accessibility problems (preview code, optional hints, ...) and catch "
+                    "common ones the plain rules miss; same ids and fingerprints (also "
+                    "\"precise\": true in the configuration file)");
 
   dispatcher.add(command, [=]() {
     AnalyzeOptions parsed = *options;

@@ -17,10 +17,12 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "engine/FileWalker.h"
 #include "engine/StandardPath.h"
 #include "engine/Suppression.h"
+#include "rules/PreviewCode.h"
 #include "rules/RuleContext.h"
 #include "rules/RuleRunner.h"
 #include "shared/KestrivaneShared.h"
@@ -176,7 +178,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     return result;
   }
   const std::string_view text = read.text;
-  if (analysis::looksGeneratedOrBinary(text)) {
+  if (analysis::looksGeneratedOrBinary(text, run.mode)) {
     result.error = "Skipped: file appears to be generated or binary";
     return result;
   }
@@ -200,6 +202,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   rules.reserve(run.ruleTypes.size());
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
   auto findings = runRules(rules, tree->root(), context);
+  if (run.mode.precise) findings = withoutPreviewFindings(std::move(findings), tree->root());
   result.findings =
       SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
   return result;
@@ -279,27 +282,35 @@ double secondsSince(Clock::time_point start) {
 
 namespace analysis {
 
-bool looksGeneratedOrBinary(std::string_view text) {
+bool looksGeneratedOrBinary(std::string_view text, const AnalysisMode& mode) {
   // A text of at most kMaxCharacters bytes cannot hold more characters than that.
   if (text.size() > kMaxCharacters && unicode::graphemeCount(text) > kMaxCharacters) {
     return true;
   }
   if (text.find('\0') != std::string_view::npos) return true;
-  static const std::array<std::string, 7> markers = [] {
-    std::array<std::string, 7> lowered;
-    const std::array<std::string_view, 7> raw{"// DO NOT EDIT",
-                                              "// GENERATED",
-                                              "// Auto-generated",
-                                              "// swiftlint:disable all",
-                                              "// sourcery:",
-                                              "// Generated using Sourcery",
-                                              "// This file was generated"};
-    for (size_t i = 0; i < raw.size(); ++i) lowered[i] = unicode::toLower(raw[i]);
+  struct Marker {
+    std::string lowered;
+    bool handWrittenToo;  // hand-written files carry it as well: not evidence in precise mode
+  };
+  static const std::array<Marker, 7> markers = [] {
+    const std::array<std::pair<std::string_view, bool>, 7> raw{
+        {{"// DO NOT EDIT", false},
+         {"// GENERATED", false},
+         {"// Auto-generated", false},
+         {"// swiftlint:disable all", true},
+         {"// sourcery:", true},
+         {"// Generated using Sourcery", false},
+         {"// This file was generated", false}}};
+    std::array<Marker, 7> lowered;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      lowered[i] = {unicode::toLower(raw[i].first), raw[i].second};
+    }
     return lowered;
   }();
   const std::string head = unicode::toLower(unicode::graphemePrefix(text, kMarkerWindow));
-  return std::any_of(markers.begin(), markers.end(), [&](const std::string& marker) {
-    return head.find(marker) != std::string::npos;
+  return std::any_of(markers.begin(), markers.end(), [&](const Marker& marker) {
+    if (mode.precise && marker.handWrittenToo) return false;
+    return head.find(marker.lowered) != std::string::npos;
   });
 }
 

@@ -74,8 +74,9 @@ class KestrivaneAnalyzer {
 // Text tests of the pipeline, exposed for tests.
 namespace analysis {
 // More than 500000 characters, a NUL character, or a generated-file marker in the first 500
-// characters (case-insensitive).
-bool looksGeneratedOrBinary(std::string_view text);
+// characters (case-insensitive). In precise mode `// swiftlint:disable all` and `// sourcery:`
+// do not count: hand-written files carry them too.
+bool looksGeneratedOrBinary(std::string_view text, const AnalysisMode& mode = {});
 // `filePath` relative to `basePath` ("" for the root itself); unchanged when outside.
 std::string relativePath(const std::string& filePath, const std::string& basePath);
 }  // namespace analysis

@@ -96,6 +96,59 @@ TEST(FileWalkerTest, SingleFileRootSkipsTheFilters) {
             Paths{pod.string()});
 }
 
+TEST(FileWalkerTest, PreciseModeWalksTheAppsOwnPackages) {
+  struct Case {
+    const char* name;
+    Paths files;
+    Paths expectedDefault;
+    Paths expectedPrecise;
+  };
+  const std::vector<Case> cases{
+      {"package under Packages/",
+       {"Packages/Core/Package.swift", "Packages/Core/Sources/Core/View.swift"},
+       {},
+       {"Packages/Core/Package.swift", "Packages/Core/Sources/Core/View.swift"}},
+      {"Packages/ deeper in the tree, package in a group folder",
+       {"Modules/Packages/Features/Login/Package.swift",
+        "Modules/Packages/Features/Login/Sources/Login.swift"},
+       {},
+       {"Modules/Packages/Features/Login/Package.swift",
+        "Modules/Packages/Features/Login/Sources/Login.swift"}},
+      {"no manifest: not a package", {"Packages/Loose/View.swift"}, {}, {}},
+      {"a manifest beside Packages/ does not count",
+       {"Package.swift", "Packages/Loose/View.swift"},
+       {"Package.swift"},
+       {"Package.swift"}},
+      {"other ignores still apply inside a package",
+       {"Packages/Core/Package.swift", "Packages/Core/Sources/Generated/G.swift",
+        "Packages/Core/.build/checkouts/Dep/Sources/D.swift",
+        "Packages/Core/Sources/Core.pb.swift"},
+       {},
+       {"Packages/Core/Package.swift"}},
+      {"dependency checkouts stay ignored",
+       {"SourcePackages/checkouts/Dep/Package.swift",
+        "SourcePackages/checkouts/Dep/Sources/D.swift", "Pods/Dep/Package.swift",
+        "Carthage/Checkouts/Dep/Package.swift",
+        "DerivedData/App/SourcePackages/checkouts/Dep/Packages/Sub/Package.swift"},
+       {},
+       {}},
+  };
+  FileFilterConfig precise;
+  precise.walkLocalPackages = true;
+  for (const auto& c : cases) {
+    EXPECT_EQ(walk(c.files), c.expectedDefault) << c.name;
+    EXPECT_EQ(walk(c.files, precise), c.expectedPrecise) << c.name;
+  }
+
+  // A walk rooted inside the package sees it too.
+  TempDir dir;
+  dir.write("Packages/Core/Package.swift", "x");
+  const auto view = dir.write("Packages/Core/Sources/View.swift", "x");
+  const auto root = (dir.path() / "Packages/Core/Sources").string();
+  EXPECT_TRUE(FileWalker::findSwiftFiles(root, {}).empty());
+  EXPECT_EQ(FileWalker::findSwiftFiles(root, precise), Paths{view.string()});
+}
+
 TEST(FileWalkerTest, FragmentsAboveTheRootCount) {
   TempDir dir;
   dir.write("build/App/A.swift", "x");
