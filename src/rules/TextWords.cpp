@@ -14,22 +14,34 @@ bool isWordCharacter(UChar32 codePoint) {
   return codePoint >= 0 && u_isalnum(codePoint);
 }
 
-// The code point that starts at byte `offset` of `text`, or none at the end.
-bool wordCharacterAt(std::string_view text, size_t offset) {
-  if (offset >= text.size()) return false;
-  auto length = static_cast<int32_t>(text.size());
-  auto index = static_cast<int32_t>(offset);
-  UChar32 codePoint = 0;
-  U8_NEXT(text.data(), index, length, codePoint);
-  return isWordCharacter(codePoint);
+// A code point is at most 4 bytes: decoding looks at a window that small, so offsets of any
+// size fit ICU's 32-bit indexes.
+constexpr size_t kMaxSequence = 4;
+
+// The code point that starts at byte `offset` (none at the end); `length` gets its size.
+UChar32 codePointAt(std::string_view text, size_t offset, size_t& length) {
+  std::string_view window = text.substr(offset, kMaxSequence);
+  int32_t index = 0;
+  UChar32 codePoint = -1;
+  U8_NEXT(window.data(), index, static_cast<int32_t>(window.size()), codePoint);
+  length = static_cast<size_t>(index);
+  return codePoint;
 }
 
-// The code point that ends right before byte `offset` of `text`, or none at the start.
+bool wordCharacterAt(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return false;
+  size_t length = 0;
+  return isWordCharacter(codePointAt(text, offset, length));
+}
+
+// The code point that ends right before byte `offset`, or none at the start.
 bool wordCharacterBefore(std::string_view text, size_t offset) {
   if (offset == 0) return false;
-  auto index = static_cast<int32_t>(offset);
-  UChar32 codePoint = 0;
-  U8_PREV(text.data(), 0, index, codePoint);
+  const size_t from = offset > kMaxSequence ? offset - kMaxSequence : 0;
+  std::string_view window = text.substr(from, offset - from);
+  auto index = static_cast<int32_t>(window.size());
+  UChar32 codePoint = -1;
+  U8_PREV(window.data(), 0, index, codePoint);
   return isWordCharacter(codePoint);
 }
 
@@ -52,13 +64,10 @@ std::optional<std::string_view> firstWholeWord(std::string_view text,
 }
 
 size_t wordCount(std::string_view text) {
-  auto length = static_cast<int32_t>(text.size());
   size_t count = 0;
   bool inWord = false;
-  for (int32_t index = 0; index < length;) {
-    UChar32 codePoint = 0;
-    U8_NEXT(text.data(), index, length, codePoint);
-    const bool word = isWordCharacter(codePoint);
+  for (size_t offset = 0, length = 0; offset < text.size(); offset += length) {
+    const bool word = isWordCharacter(codePointAt(text, offset, length));
     if (word && !inWord) ++count;
     inWord = word;
   }
