@@ -1,0 +1,60 @@
+#include "rules/swiftui/SwiftUIMotion.h"
+
+#include <array>
+#include <string_view>
+
+#include "rules/ControlNames.h"
+#include "rules/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kMovingModifiers = {
+    "offset",           "position",    "rotationEffect",
+    "rotation3DEffect", "scaleEffect", "matchedGeometryEffect"};
+
+constexpr std::array<std::string_view, 5> kMovingTransitions = {"move", "slide", "offset", "scale",
+                                                                "push"};
+
+// A member named one of `names` anywhere in the argument list of `call`.
+bool argumentsMention(SyntaxNode call, std::span<const std::string_view> names) {
+  SyntaxNode arguments = call.argumentList();
+  if (!arguments) return false;
+  for (SyntaxNode node : arguments.descendants()) {
+    if (node.is(NodeKind::MemberAccess) && containsWord(names, node.memberName())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isMovingModifier(SyntaxNode call) {
+  std::string_view member = calleeMemberName(call);
+  if (member.empty()) return false;
+  if (containsWord(kMovingModifiers, member)) return true;
+  return member == "transition" && argumentsMention(call, kMovingTransitions);
+}
+
+bool containsMovingModifier(SyntaxNode node) {
+  if (isMovingModifier(node)) return true;
+  for (SyntaxNode descendant : node.descendants()) {
+    if (isMovingModifier(descendant)) return true;
+  }
+  return false;
+}
+
+bool turnsAnimationOff(SyntaxNode animationCall) {
+  SyntaxNode argument = animationCall.firstArgument();
+  if (!argument || argument.hasLabel()) return false;
+  SyntaxNode value = argument.expression();
+  return value.is(NodeKind::NilLiteral) ||
+         (value.is(NodeKind::MemberAccess) && !value.base() && value.memberName() == "none");
+}
+
+bool repeatsForever(SyntaxNode animationCall) {
+  static constexpr std::array<std::string_view, 1> kLoop = {"repeatForever"};
+  return argumentsMention(animationCall, kLoop);
+}
+
+}  // namespace kestrivane::rules

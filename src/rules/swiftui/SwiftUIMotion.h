@@ -1,0 +1,24 @@
+#pragma once
+
+#include "rules/Rule.h"
+
+// What Reduce Motion is about in SwiftUI code: sliding, zooming, spinning and parallax, as
+// opposed to cross-fades, colour, blur and content changes, which it allows.
+namespace kestrivane::rules {
+
+// `.offset`, `.position`, `.rotationEffect`, `.rotation3DEffect`, `.scaleEffect`,
+// `.matchedGeometryEffect`, or a `.transition(...)` that moves, slides, offsets, scales or
+// pushes the view.
+bool isMovingModifier(SyntaxNode call);
+
+// True when `node` or any node inside it is a moving modifier.
+bool containsMovingModifier(SyntaxNode node);
+
+// `.animation(nil)`, `.animation(.none, value: x)`, `withAnimation(nil) { }`: the call turns
+// animation off.
+bool turnsAnimationOff(SyntaxNode animationCall);
+
+// The call's arguments hold a `repeatForever` animation: a loop, motion whatever it changes.
+bool repeatsForever(SyntaxNode animationCall);
+
+}  // namespace kestrivane::rules
