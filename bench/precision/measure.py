@@ -287,8 +287,8 @@ def main() -> None:
     stale = sorted((k for k in analysed if k not in reported),
                    key=lambda k: (k.file, k.line, k.rule))
     if stale:
-        print(f"\njudged entries reported in neither mode (stale after a corpus or rule "
-              f"change?): {len(stale)}")
+        print(f"\njudged entries reported in neither mode (awaiting a refinement, or stale "
+              f"after a corpus or rule change): {len(stale)}")
         for key in stale:
             print(f"  {key.file}:{key.line} {key.rule}")
     if args.unjudged_csv:
