@@ -241,6 +241,42 @@ def write_unjudged(path: Path, findings: list[Finding]) -> None:
             writer.writerow([f.key.file, f.key.line, f.key.rule, "", ""])
 
 
+def report_precise(default: list[Finding], precise: list[Finding], judged: dict[Key, bool],
+                   default_rules: dict[str, Tally]) -> None:
+    precise_rules = tally(precise, judged)
+    print_mode("precise mode", precise_rules)
+    rule_recall = recall(default, precise, judged)
+    kept = sum(k for k, _ in rule_recall.values())
+    total = sum(n for _, n in rule_recall.values())
+    dropped = dropped_true(default, precise, judged)
+    covered = sum(cover is not None for _, cover in dropped)
+    print(f"precise-mode recall: {kept} of {total} judged-true default findings still "
+          f"reported ({percent(kept / total if total else None)}); counting the "
+          f"{covered} now reported on an enclosing construct: "
+          f"{percent((kept + covered) / total if total else None)}")
+    print_rules(default_rules, precise_rules, rule_recall)
+    if dropped:
+        print(f"\njudged-true default findings that precise mode drops: {len(dropped)}")
+        for key, cover in dropped:
+            note = f"  (covered by {cover.key.rule} at line {cover.key.line})" if cover else ""
+            print(f"  {key.file}:{key.line} {key.rule}{note}")
+    pending = unjudged(precise, judged)
+    print(f"\nprecise-mode findings not judged yet: {len(pending)}")
+    for f in pending:
+        print(f"  {f.key.file}:{f.key.line} {f.key.rule}  {f.snippet[:80]!r}")
+
+
+def report_stale(judged: dict[Key, bool], reported: set[Key], examples: bool) -> None:
+    analysed = [k for k in judged if examples or not k.file.startswith(EXAMPLES_PREFIX)]
+    stale = sorted((k for k in analysed if k not in reported),
+                   key=lambda k: (k.file, k.line, k.rule))
+    if stale:
+        print(f"\njudged entries reported in neither mode (awaiting a refinement, or stale "
+              f"after a corpus or rule change): {len(stale)}")
+        for key in stale:
+            print(f"  {key.file}:{key.line} {key.rule}")
+
+
 def main() -> None:
     args = parse_args()
     if not args.binary.exists():
@@ -249,49 +285,21 @@ def main() -> None:
         sys.exit(f"{args.corpus}: no corpus here; run bench/precision/fetch-corpus.sh first")
     judged = load_judged(args.judged)
 
+    has_precise = knows_precise(args.binary)
     default = run_mode(args, precise=False)
-    precise = run_mode(args, precise=True) if knows_precise(args.binary) else None
+    precise = run_mode(args, precise=True) if has_precise else []
     default_rules = tally(default, judged)
     print(f"judged sample: {len(judged)} entries ({sum(judged.values())} true) in {args.judged}")
     print_mode("default mode", default_rules)
-    if precise is None:
+    if has_precise:
+        report_precise(default, precise, judged, default_rules)
+    else:
         print("precise mode: unavailable (this binary has no --precise)")
         print_rules(default_rules, None, {})
-        pending = unjudged(default, judged)
-    else:
-        precise_rules = tally(precise, judged)
-        print_mode("precise mode", precise_rules)
-        rule_recall = recall(default, precise, judged)
-        kept = sum(k for k, _ in rule_recall.values())
-        total = sum(n for _, n in rule_recall.values())
-        dropped = dropped_true(default, precise, judged)
-        covered = sum(cover is not None for _, cover in dropped)
-        print(f"precise-mode recall: {kept} of {total} judged-true default findings still "
-              f"reported ({percent(kept / total if total else None)}); counting the "
-              f"{covered} now reported on an enclosing construct: "
-              f"{percent((kept + covered) / total if total else None)}")
-        print_rules(default_rules, precise_rules, rule_recall)
-        if dropped:
-            print(f"\njudged-true default findings that precise mode drops: {len(dropped)}")
-            for key, cover in dropped:
-                note = f"  (covered by {cover.key.rule} at line {cover.key.line})" if cover else ""
-                print(f"  {key.file}:{key.line} {key.rule}{note}")
-        pending = unjudged(precise, judged)
-        print(f"\nprecise-mode findings not judged yet: {len(pending)}")
-        for f in pending:
-            print(f"  {f.key.file}:{f.key.line} {f.key.rule}  {f.snippet[:80]!r}")
-        pending = unjudged(default + precise, judged)
 
-    reported = {f.key for f in default} | {f.key for f in precise or []}
-    analysed = [k for k in judged if not (args.no_examples and k.file.startswith(EXAMPLES_PREFIX))]
-    stale = sorted((k for k in analysed if k not in reported),
-                   key=lambda k: (k.file, k.line, k.rule))
-    if stale:
-        print(f"\njudged entries reported in neither mode (awaiting a refinement, or stale "
-              f"after a corpus or rule change): {len(stale)}")
-        for key in stale:
-            print(f"  {key.file}:{key.line} {key.rule}")
+    report_stale(judged, {f.key for f in default + precise}, not args.no_examples)
     if args.unjudged_csv:
+        pending = unjudged(default + precise, judged)
         write_unjudged(args.unjudged_csv, pending)
         print(f"\n{len(pending)} unjudged findings written to {args.unjudged_csv}")
 
