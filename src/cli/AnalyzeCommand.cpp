@@ -13,6 +13,7 @@
 #include "rules/RuleLists.h"
 #include "rules/RuleRegistry.h"
 #include "shared/KestrivaneShared.h"
+#include "shared/LineSafeText.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::cli {
@@ -125,7 +126,8 @@ void printConsoleSummary(const AnalysisResult& result, std::ostream& out) {
       const Finding& finding = result.findings[i];
       out << "  [" << upper(toText(finding.severity())) << "] [" << finding.id() << "] "
           << finding.title() << "\n";
-      out << "    " << finding.location().file << ":" << finding.location().startLine << "\n";
+      out << "    " << lineSafe(finding.location().file) << ":" << finding.location().startLine
+          << "\n";
     }
     if (result.findings.size() > 5) {
       out << "  ... and " << result.findings.size() - 5 << " more\n";
