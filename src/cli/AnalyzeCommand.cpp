@@ -32,6 +32,12 @@ std::string capitalized(std::string_view text) {
   return result;
 }
 
+// Problems that spared the run: on standard error, so that they never mix with the
+// diagnostics or reports a tool reads from standard output.
+void printWarning(const std::string& message) {
+  std::cerr << "Warning: " << lineSafe(message) << "\n";
+}
+
 std::string upper(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -190,6 +196,7 @@ int runAnalyze(const AnalyzeOptions& options) {
   config.discoveredFiles = files;
 
   AnalysisResult result = KestrivaneAnalyzer(registry).analyze(root, config, onProgress);
+  for (const auto& warning : result.warnings) printWarning(warning);
 
   const std::set<std::string> formats = formatSet(options.format);
   // Output step: with --relative-paths replace `result` by its normalised copy, then write

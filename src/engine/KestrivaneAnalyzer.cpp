@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -275,6 +276,20 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The cache only speeds up the next run: failing to save it costs that, never the results of
+// this one. Returns the warning to show when the save failed.
+std::optional<std::string> saveCache(CacheStore& cache) {
+  const std::string failed = "Could not save the cache: ";
+  try {
+    cache.save();
+    return std::nullopt;
+  } catch (const std::filesystem::filesystem_error& error) {
+    return failed + error.path1().string() + ": " + error.code().message();
+  } catch (const std::exception& error) {
+    return failed + error.what();
+  }
+}
+
 }  // namespace
 
 namespace analysis {
@@ -378,11 +393,15 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   if (stopRequested()) throw AnalysisInterrupted();
-  if (cache) cache->save();
+  std::vector<std::string> warnings;
+  if (cache) {
+    if (auto warning = saveCache(*cache)) warnings.push_back(std::move(*warning));
+  }
   AnalysisResult result = collector.finish();
   result.findings = normalized(std::move(result.findings));
   result.rulesRun = static_cast<int64_t>(ruleTypes.size());
   result.duration = secondsSince(start);
+  result.warnings = std::move(warnings);
   return result;
 }
 

@@ -57,8 +57,9 @@ class KestrivaneAnalyzer {
                                                 const FileFilterConfig& config);
 
   // Throws FileWalkerError, or std::filesystem::filesystem_error when the cache cannot be
-  // opened, cleared or saved. Unreadable, generated and badly broken files are not failures:
-  // they come back as parse errors. `onProgress` is called from the calling thread.
+  // opened or cleared. Unreadable, generated and badly broken files are not failures: they
+  // come back as parse errors. A cache that cannot be saved comes back as a warning.
+  // `onProgress` is called from the calling thread.
   AnalysisResult analyze(const std::string& path, const AnalysisConfig& config,
                          const ProgressCallback& onProgress = {}) const;
 

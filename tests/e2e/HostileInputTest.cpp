@@ -294,14 +294,13 @@ std::vector<HostileCase> hostileCases() {
        [](const TempDir& dir) {
          fs::remove(dir.path() / "cache/cache-index.json");
          dir.write("cache/cache-index.json/keep", "");
-         return args({});
+         return args({"--format", "json,md"});
        },
        1,
+       {"Findings: 1\n"},
        {},
-       {"Kestrivane Analysis Complete"},
-       "Error: ",
-       "",
-       true},
+       "Warning: Could not save the cache: ",
+       "| Total Findings | 1 |"},
       {"CacheDirectoryThatIsAFile",
        [](const TempDir& dir) {
          fs::remove_all(dir.path() / "cache");
