@@ -172,8 +172,9 @@ int runAnalyze(const AnalyzeOptions& options) {
   SwiftUIRules::registerAll(registry);
   UIKitRules::registerAll(registry);
 
-  const auto files = KestrivaneAnalyzer::discoverFiles(root, filter);
-  const size_t n = files.size();
+  FileListing listing = KestrivaneAnalyzer::discoverFiles(root, filter);
+  for (const auto& directory : listing.unlisted) printWarning(describe(directory));
+  const size_t n = listing.files.size();
   std::cout << "Discovered " << n << " Swift file" << (n == 1 ? "" : "s") << "\n";
 
   AnalysisConfig config;
@@ -193,7 +194,7 @@ int runAnalyze(const AnalyzeOptions& options) {
   config.stopRequested = interruptRequested;
   config.ruleSettings = std::move(ruleSettings);
   config.mode = mode;
-  config.discoveredFiles = files;
+  config.discoveredFiles = std::move(listing.files);
 
   AnalysisResult result = KestrivaneAnalyzer(registry).analyze(root, config, onProgress);
   for (const auto& warning : result.warnings) printWarning(warning);

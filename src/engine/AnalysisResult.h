@@ -37,7 +37,7 @@ struct AnalysisResult {
   double duration = 0;                  // seconds
   int64_t cacheHits = 0;
   // What went wrong on the side without spoiling the result (a cache index that could not be
-  // saved): one message each, for the caller to show.
+  // saved, a directory that could not be listed): one message each, for the caller to show.
   std::vector<std::string> warnings;
 
   int64_t cacheMisses() const { return filesAnalyzed - cacheHits; }

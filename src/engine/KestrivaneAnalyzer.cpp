@@ -332,17 +332,23 @@ int64_t AnalysisConfig::defaultConcurrency() {
   return std::min<int64_t>(8, cores > 0 ? cores : 1);
 }
 
-std::vector<std::string> KestrivaneAnalyzer::discoverFiles(const std::string& path,
-                                                           const FileFilterConfig& config) {
-  return FileWalker::findSwiftFiles(path, config);
+FileListing KestrivaneAnalyzer::discoverFiles(const std::string& path,
+                                              const FileFilterConfig& config) {
+  return FileWalker::walk(path, config);
 }
 
 AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const AnalysisConfig& config,
                                            const ProgressCallback& onProgress) const {
   const auto start = Clock::now();
-  const std::vector<std::string> files =
-      config.discoveredFiles ? *config.discoveredFiles
-                             : FileWalker::findSwiftFiles(path, config.filterConfig);
+  std::vector<std::string> warnings;
+  std::vector<std::string> files;
+  if (config.discoveredFiles) {
+    files = *config.discoveredFiles;
+  } else {
+    FileListing listing = FileWalker::walk(path, config.filterConfig);
+    files = std::move(listing.files);
+    for (const auto& directory : listing.unlisted) warnings.push_back(describe(directory));
+  }
   const auto total = static_cast<int64_t>(files.size());
 
   const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;
@@ -393,7 +399,6 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   if (stopRequested()) throw AnalysisInterrupted();
-  std::vector<std::string> warnings;
   if (cache) {
     if (auto warning = saveCache(*cache)) warnings.push_back(std::move(*warning));
   }

@@ -1,9 +1,13 @@
-// Runs that meet a failure on the side (a cache index that cannot be saved) still analyse and
-// report every file, warn on standard error, and end with the status their findings give.
+// Runs that meet a failure on the side (a cache index that cannot be saved, a directory that
+// cannot be listed) still analyse and report every file they can reach, warn on standard
+// error, and end with the status their findings give.
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +29,18 @@ using testing::TempDir;
 // An image without a label: one minor finding, so `--fail-on minor` ends with status 2 (a
 // failed run ends with 1).
 constexpr const char* kImage = "import SwiftUI\nlet image = Image(\"logo\")\n";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
 
 bool hasTemporaryFiles(const fs::path& directory) {
   for (const auto& entry : fs::directory_iterator(directory)) {
@@ -96,6 +112,99 @@ TEST(PartialFailureTest, FullCacheFileSystemKeepsTheResults) {
   expectReportsWritten(dir.path() / "out");
   EXPECT_FALSE(fs::exists(dir.path() / "cache/cache-index.json"));
   EXPECT_FALSE(hasTemporaryFiles(dir.path() / "cache"));
+}
+
+// A chain of nested directories whose full path is longer than the system allows (4096 bytes
+// on Linux), built and removed through directory descriptors, which have no such limit.
+class TooDeepDirectory {
+ public:
+  explicit TooDeepDirectory(const fs::path& parent) : parent_(parent) {
+    int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < kLevels && fd >= 0; ++level) {
+      ::mkdirat(fd, kName.c_str(), 0755);
+      const int next = ::openat(fd, kName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(fd);
+      fd = next;
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  ~TooDeepDirectory() {
+    std::vector<int> fds{::open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    while (fds.back() >= 0) {
+      fds.push_back(::openat(fds.back(), kName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    fds.pop_back();
+    for (; !fds.empty(); fds.pop_back()) {
+      ::unlinkat(fds.back(), kName.c_str(), AT_REMOVEDIR);
+      ::close(fds.back());
+    }
+  }
+  // The first directory of the chain whose path is too long to be opened by name.
+  fs::path firstUnreachable() const {
+    fs::path path = parent_;
+    while (path.string().size() < 4096) path /= kName;
+    return path;
+  }
+
+ private:
+  static constexpr int kLevels = 18;  // 18 * 251 bytes
+  inline static const std::string kName = std::string(250, 'd');
+  fs::path parent_;
+};
+
+TEST(PartialFailureTest, DirectoriesThatCannotBeListedAreSkippedWithAWarning) {
+  TempDir dir;
+  // Two sibling trees, each with a file and a chain too deep to list: wherever the listing
+  // meets the first chain, the other tree still has to be walked.
+  dir.write("app/A/Icon.swift", kImage);
+  dir.write("app/B/Icon.swift", kImage);
+  const TooDeepDirectory deepA(dir.path() / "app/A");
+  const TooDeepDirectory deepB(dir.path() / "app/B");
+
+  const auto run = runKestrivane(
+      {"--path", "app", "--output", "out", "--no-cache", "--fail-on", "minor"}, dir.path());
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_NE(run.out.find("\nDiscovered 2 Swift files\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nFindings: 2\n"), std::string::npos) << run.out;
+  const auto warnings = linesOf(run.err);
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "Warning: Could not list " + deepA.firstUnreachable().string() +
+                              ": File name too long",
+                          "Warning: Could not list " + deepB.firstUnreachable().string() +
+                              ": File name too long"}));
+}
+
+// Lowers this process's limit of open descriptors; the binary started meanwhile inherits it.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t limit) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min(limit, saved_.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+// A walk must not hold a descriptor per level of depth: with few descriptors, a deep tree
+// used to end the walk there, and every file not yet seen was silently left out.
+TEST(PartialFailureTest, DeepTreesAreWalkedWholeWithFewDescriptors) {
+  TempDir dir;
+  std::string deep;
+  for (int level = 0; level < 40; ++level) deep += "/d" + std::to_string(level);
+  dir.write("app/A" + deep + "/Deep.swift", kImage);
+  dir.write("app/B" + deep + "/Deep.swift", kImage);
+  testing::CommandResult run;
+  {
+    const DescriptorLimit limit(32);
+    run = runKestrivane({"--path", "app", "--output", "out", "--no-cache"}, dir.path());
+  }
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("\nDiscovered 2 Swift files\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace
