@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -278,6 +279,20 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The cache only speeds up the next run: failing to save it costs that, never the results of
+// this one. Returns the warning to show when the save failed.
+std::optional<std::string> saveCache(CacheStore& cache) {
+  const std::string failed = "Could not save the cache: ";
+  try {
+    cache.save();
+    return std::nullopt;
+  } catch (const std::filesystem::filesystem_error& error) {
+    return failed + error.path1().string() + ": " + error.code().message();
+  } catch (const std::exception& error) {
+    return failed + error.what();
+  }
+}
+
 }  // namespace
 
 namespace analysis {
@@ -328,17 +343,23 @@ int64_t AnalysisConfig::defaultConcurrency() {
   return std::min<int64_t>(8, cores > 0 ? cores : 1);
 }
 
-std::vector<std::string> KestrivaneAnalyzer::discoverFiles(const std::string& path,
-                                                           const FileFilterConfig& config) {
-  return FileWalker::findSwiftFiles(path, config);
+FileListing KestrivaneAnalyzer::discoverFiles(const std::string& path,
+                                              const FileFilterConfig& config) {
+  return FileWalker::walk(path, config);
 }
 
 AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const AnalysisConfig& config,
                                            const ProgressCallback& onProgress) const {
   const auto start = Clock::now();
-  const std::vector<std::string> files =
-      config.discoveredFiles ? *config.discoveredFiles
-                             : FileWalker::findSwiftFiles(path, config.filterConfig);
+  std::vector<std::string> warnings;
+  std::vector<std::string> files;
+  if (config.discoveredFiles) {
+    files = *config.discoveredFiles;
+  } else {
+    FileListing listing = FileWalker::walk(path, config.filterConfig);
+    files = std::move(listing.files);
+    for (const auto& directory : listing.unlisted) warnings.push_back(describe(directory));
+  }
   const auto total = static_cast<int64_t>(files.size());
 
   const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;
@@ -389,11 +410,14 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   if (stopRequested()) throw AnalysisInterrupted();
-  if (cache) cache->save();
+  if (cache) {
+    if (auto warning = saveCache(*cache)) warnings.push_back(std::move(*warning));
+  }
   AnalysisResult result = collector.finish();
   result.findings = normalized(std::move(result.findings));
   result.rulesRun = static_cast<int64_t>(ruleTypes.size());
   result.duration = secondsSince(start);
+  result.warnings = std::move(warnings);
   return result;
 }
 

@@ -296,6 +296,21 @@ TEST(KestrivaneAnalyzerTest, UnusableCacheDirectoryFailsTheRun) {
                FileWalkerError);
 }
 
+// The cache only speeds runs up: one that cannot be saved costs no results, only a warning.
+TEST(KestrivaneAnalyzerTest, CacheThatCannotBeSavedKeepsTheResult) {
+  TempDir dir;
+  dir.write("src/A.swift", "one()\ntwo()\n");
+  const fs::path index = dir.path() / "cache/cache-index.json";
+  fs::create_directories(index / "keep");
+  const auto result = KestrivaneAnalyzer(kRules).analyze((dir.path() / "src").string(),
+                                                         cachedIn(index.parent_path()));
+  EXPECT_EQ(result.filesAnalyzed, 1);
+  EXPECT_EQ(result.findings.size(), 2u);
+  EXPECT_EQ(
+      result.warnings,
+      std::vector<std::string>{"Could not save the cache: " + index.string() + ": Is a directory"});
+}
+
 TEST(KestrivaneAnalyzerTest, RuleSettingsDropAndRegradeFindings) {
   TempDir dir;
   dir.write("app/A.swift", "a()\n");
