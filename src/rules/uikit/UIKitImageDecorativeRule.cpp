@@ -94,12 +94,12 @@ void UIKitImageDecorativeRule::record(const Configuration& configuration) {
 }
 
 bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
-  if (hasAccessibilityLabel_.contains(name) || notAccessibilityElement_.contains(name)) {
-    return true;
-  }
+  const auto configured = [this](const std::string& candidate) {
+    return hasAccessibilityLabel_.contains(candidate) ||
+           notAccessibilityElement_.contains(candidate);
+  };
   const auto alias = aliases_.find(name);
-  return alias != aliases_.end() && (hasAccessibilityLabel_.contains(alias->second) ||
-                                     notAccessibilityElement_.contains(alias->second));
+  return configured(name) || (alias != aliases_.end() && configured(alias->second));
 }
 
 void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
