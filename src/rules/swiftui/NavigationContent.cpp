@@ -34,14 +34,19 @@ bool isBranching(SyntaxNode node) {
 }
 
 // The view a modifier chain is applied to: `SettingsView().padding().tint(.red)` gives
-// `SettingsView()`.
+// `SettingsView()`, `model.children?.first!.view()` gives `model.children`.
 SyntaxNode stripModifiers(SyntaxNode expression) {
-  while (expression.is(NodeKind::CallExpr) &&
-         expression.calledExpression().is(NodeKind::MemberAccess) &&
-         expression.calledExpression().base()) {
-    expression = expression.calledExpression().base();
+  while (true) {
+    if (expression.is(NodeKind::CallExpr) &&
+        expression.calledExpression().is(NodeKind::MemberAccess) &&
+        expression.calledExpression().base()) {
+      expression = expression.calledExpression().base();
+    } else if (expression.is(NodeKind::OptionalChaining) || expression.is(NodeKind::ForceUnwrap)) {
+      expression = expression.operand();
+    } else {
+      return expression;
+    }
   }
-  return expression;
 }
 
 SyntaxNode enclosingType(SyntaxNode node) {
@@ -126,7 +131,7 @@ class WrapperCheck {
       SyntaxNode base = node.base();
       if (!base.is(NodeKind::DeclRef)) return false;
       if (base.baseName() == "self") return reference(node, node.memberName(), depth);
-      // A view carried by a parameter or a model: `item.view`, `route.destination`.
+      // A view carried by a parameter or a model: `item.view`, `props.children?.slot("main")`.
       return startsLowercase(base.baseName());
     }
     return false;

@@ -98,6 +98,43 @@ bool returnsMask(SyntaxNode function) {
   return arrow != std::string_view::npos && header.find(kMaskType, arrow) != std::string_view::npos;
 }
 
+// The function, closure or accessor a node stands in; null at type or file level.
+SyntaxNode enclosingScope(SyntaxNode node) {
+  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
+    switch (ancestor.kind()) {
+      case NodeKind::FunctionDecl:
+      case NodeKind::InitializerDecl:
+      case NodeKind::ClosureExpr:
+      case NodeKind::AccessorBlock:
+        return ancestor;
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
+// A variable declared in the function or closure `use` stands in, before it: a local value
+// being worked out (`var mask = ...; if x { mask = .portrait }`), not the app's setting.
+bool isLocalVariable(SyntaxNode use, std::string_view name) {
+  SyntaxNode scope = enclosingScope(use);
+  for (SyntaxNode node : scope.descendants()) {
+    if (node.start() >= use.start()) break;
+    if (node.is(NodeKind::IdentifierPattern) && node.name() == name) return true;
+  }
+  return false;
+}
+
+// A call that sets a mask: its own name says so (`lockOrientation`, `supportedOrientations`),
+// or it is a `lock` on an orientation object (`OrientationManager.shared.lock`). Calls on a
+// mask-like value (`supportedOrientations.append`, `orientationMask.contains`) are not.
+bool isLockCall(SyntaxNode call) {
+  std::string_view name = calleeName(call);
+  if (name.empty()) name = calleeMemberName(call);
+  if (isLockName(name)) return true;
+  return lowercased(name).find("lock") != std::string::npos && isLockName(calleePath(call));
+}
+
 class LockFinder {
  public:
   explicit LockFinder(SyntaxNode root) {
@@ -125,7 +162,9 @@ class LockFinder {
   }
 
  private:
+  // Only properties and globals hold the app's setting; locals are worked out for a call.
   SyntaxNode variableLock(SyntaxNode declaration) const {
+    if (enclosingScope(declaration)) return {};
     for (SyntaxNode binding : declaration.bindings()) {
       if (!binding.pattern().is(NodeKind::IdentifierPattern) || !holdsMask(binding)) continue;
       SyntaxNode value = binding.initializerValue();
@@ -152,6 +191,7 @@ class LockFinder {
     if (!assignment) return {};
     std::string_view name = targetName(assignment->target);
     if (!maskVariables_.contains(std::string(name)) && !isLockName(name)) return {};
+    if (assignment->target.is(NodeKind::DeclRef) && isLocalVariable(sequence, name)) return {};
     if (!restrictsToOneKind(orientationsIn(assignment->value))) return {};
     return firstOrientation(assignment->value);
   }
@@ -165,7 +205,7 @@ class LockFinder {
         (member == "setValue" &&
          extractStringLiteral(argumentLabeled(call, "forKey").expression()) == "orientation");
     if (forcesOrientation) return firstOrientation(arguments);
-    if (isLockName(calleePath(call)) && restrictsToOneKind(orientationsIn(arguments))) {
+    if (isLockCall(call) && restrictsToOneKind(orientationsIn(arguments))) {
       return firstOrientation(arguments);
     }
     return {};
@@ -173,22 +213,6 @@ class LockFinder {
 
   std::unordered_set<std::string> maskVariables_;
 };
-
-// The function, closure or accessor a node stands in; null at type or file level.
-SyntaxNode enclosingScope(SyntaxNode node) {
-  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
-    switch (ancestor.kind()) {
-      case NodeKind::FunctionDecl:
-      case NodeKind::InitializerDecl:
-      case NodeKind::ClosureExpr:
-      case NodeKind::AccessorBlock:
-        return ancestor;
-      default:
-        break;
-    }
-  }
-  return {};
-}
 
 }  // namespace
 

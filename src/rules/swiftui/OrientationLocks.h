@@ -12,10 +12,11 @@ namespace kestrivane::rules {
 // - a declaration that yields an orientation mask naming only portrait or only landscape
 //   orientations (and no `.all...`): a property or function returning
 //   `UIInterfaceOrientationMask` (`supportedInterfaceOrientations`, the app delegate's
-//   `application(_:supportedInterfaceOrientationsFor:)`), or a variable of that type or with
-//   a lock-like name (`orientationLock`);
-// - an assignment of such a mask to such a variable (`AppDelegate.orientationLock = .portrait`),
-//   or a call with a lock-like name given such a mask (`AppUtility.lockOrientation(.portrait)`);
+//   `application(_:supportedInterfaceOrientationsFor:)`), or a property or global of that
+//   type or with a lock-like name (`orientationLock`);
+// - an assignment of such a mask to such a variable, unless it is a local one
+//   (`AppDelegate.orientationLock = .portrait`), or a call with a lock-like name given such a
+//   mask (`AppUtility.lockOrientation(.portrait)`);
 // - a call that forces a written orientation: `requestGeometryUpdate(...)`, or
 //   `setValue(..., forKey: "orientation")`.
 // Mapping code (`case .portrait:`, `self = .portrait`, comparisons) is no lock. Locks in the

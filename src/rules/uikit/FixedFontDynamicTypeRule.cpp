@@ -61,6 +61,16 @@ bool looksLikeTextElementName(std::string_view name) {
   return lower.find("label") != std::string::npos || lower.find("text") != std::string::npos;
 }
 
+// A property reached through another object names a text element only at its end
+// (`cell.detailTextLabel`, `searchBar.searchTextField`); `style.labelCustomization` is none.
+bool endsLikeTextElementName(std::string_view name) {
+  std::string lower = lowercased(name);
+  for (std::string_view ending : {"label", "text", "textfield", "textview"}) {
+    if (lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const RuleInfo& FixedFontDynamicTypeRule::staticInfo() {
@@ -117,10 +127,10 @@ void FixedFontDynamicTypeRule::visitAssignment(SyntaxNode sequence) {
                               : isFixedFont(assignment->value))) {
       return;
     }
-    if (!textElements_.contains(element->lastName) &&
-        !looksLikeTextElementName(element->lastName)) {
-      return;
-    }
+    bool reachedThroughObject = element->key.find('.') != std::string::npos;
+    bool namesTextElement = reachedThroughObject ? endsLikeTextElementName(element->lastName)
+                                                 : looksLikeTextElementName(element->lastName);
+    if (!textElements_.contains(element->lastName) && !namesTextElement) return;
     auto position = sequence.tree().position(sequence.start());
     fixedFontAssignments_.insert_or_assign(
         element->key, FontAssignment{position.line, position.column,

@@ -167,7 +167,14 @@ TEST(SwiftUIOrientationLockRuleTest, PreciseModeReportsEachRealLockOnce) {
        "    switch o {\n    case .portrait: self = .tall\n    default: self = .wide\n    }\n"
        "  }\n}\n"
        "func isTall(_ o: UIDeviceOrientation) -> Bool { o == .portrait || o.isPortrait }\n"
-       "connection.videoOrientation = .landscapeRight\n",
+       "connection.videoOrientation = .landscapeRight\n"
+       "func mask(for name: String) -> UIInterfaceOrientation {\n"
+       "  var orientationMask: UIInterfaceOrientationMask = []\n"
+       "  if name == \"portrait\" { orientationMask = .portrait }\n"
+       "  if orientationMask.contains(.landscapeLeft) { return .landscapeLeft }\n"
+       "  supportedOrientations.append(UIInterfaceOrientation.portrait.rawValue)\n"
+       "  return .unknown\n"
+       "}\n",
        {{5, "orientation"}, {11, "orientation"}},
        {}},
       {"preview orientation and preferred presentation",

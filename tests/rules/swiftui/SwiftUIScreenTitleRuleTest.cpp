@@ -174,8 +174,10 @@ TEST(SwiftUIScreenTitleRuleTest, PreciseModeAcceptsOtherTitlesAndLeavesWrappersA
       {"split view with a custom sidebar",
        "NavigationSplitView {\n  Sidebar()\n} detail: {\n  Text(\"Pick one\")\n}", 1, 0},
       {"view-builder and closure parameters", wrapperType, 3, 0},
-      {"closure parameter's view",
-       ".sheet(item: $item) { item in NavigationView { item.destination } }", 1, 0},
+      {"a view carried by a parameter or a model",
+       ".sheet(item: $item) { item in NavigationView { item.destination } }\n"
+       "NavigationStack { props.children?.slot(\"main\") }",
+       2, 0},
       {"every branch a custom view",
        "NavigationStack {\n  if loggedIn { HomeView() } else if guest { GuestView() } else { "
        "LoginView() }\n}\nNavigationStack {\n  switch state {\n  case .a: AView()\n  case .b: "

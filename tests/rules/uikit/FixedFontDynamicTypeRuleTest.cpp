@@ -124,8 +124,12 @@ TEST(FixedFontDynamicTypeRuleTest, PreciseModeFollowsChainsAndScalingSizes) {
        "button.titleLabel!.adjustsFontForContentSizeCategory = true\n",
        {},
        {}},
+      {"cell.detailTextLabel?.font = .systemFont(ofSize: 14)\n"
+       "searchBar.searchTextField.font = .systemFont(ofSize: 14)\n",
+       {},
+       {{1, 1, patchFor("cell.detailTextLabel?")}, {2, 1, patchFor("searchBar.searchTextField")}}},
       {"button.imageView?.font = .systemFont(ofSize: 14)\nitems[0].label.font = "
-       ".systemFont(ofSize: 14)\n",
+       ".systemFont(ofSize: 14)\nstyle.labelCustomization.font = .systemFont(ofSize: 14)\n",
        {},
        {}},
       // A custom font stays fixed when unwrapped or given a fallback.
