@@ -40,24 +40,24 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 declare -A wanted=()
-while IFS=$'\t' read -r spec integrity; do
-  [[ -z "$spec" || "$spec" == \#* ]] && continue
-  [[ "$integrity" == sha512-* ]] || die "packages.txt: no sha512 integrity for $spec"
-  folder="$dest/${spec//\//+}"
+while IFS=$'\t' read -r package integrity; do
+  [[ -z "$package" || "$package" == \#* ]] && continue
+  [[ "$integrity" == sha512-* ]] || die "packages.txt: no sha512 integrity for $package"
+  folder="$dest/${package//\//+}"
   wanted["$folder"]=1
 
   if [[ -f "$folder/$stampName" && "$(<"$folder/$stampName")" == "$integrity" ]]; then
-    echo "up to date  $spec"
+    echo "up to date  $package"
     continue
   fi
 
   rm -rf "$work/pack" && mkdir "$work/pack"
-  npm pack "$spec" --pack-destination "$work/pack" --ignore-scripts --silent >/dev/null \
-    || die "npm pack $spec failed"
+  npm pack "$package" --pack-destination "$work/pack" --ignore-scripts --silent >/dev/null \
+    || die "npm pack $package failed"
   tarball=$(find "$work/pack" -name '*.tgz' -print -quit)
-  [[ -n "$tarball" ]] || die "npm pack $spec wrote no tarball"
+  [[ -n "$tarball" ]] || die "npm pack $package wrote no tarball"
   actual=$(sha512Integrity "$tarball")
-  [[ "$actual" == "$integrity" ]] || die "$spec: integrity mismatch (pinned $integrity, got $actual)"
+  [[ "$actual" == "$integrity" ]] || die "$package: integrity mismatch (pinned $integrity, got $actual)"
 
   tar -tzf "$tarball" | grep '\.swift$' >"$work/members" || true
   rm -rf "$folder" "$folder.partial" && mkdir -p "$folder.partial"
@@ -70,7 +70,7 @@ while IFS=$'\t' read -r spec integrity; do
   printf '%s\n' "$integrity" >"$folder.partial/$stampName"
   mv "$folder.partial" "$folder"
   count=$(find "$folder" -type f -name '*.swift' | wc -l)
-  echo "fetched     $spec ($count Swift files)"
+  echo "fetched     $package ($count Swift files)"
 done <"$list"
 
 # Folders this script unpacked earlier for packages no longer pinned are removed.
