@@ -1,8 +1,11 @@
 #include "rules/swiftui/SwiftUIMotion.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "rules/AssignmentTarget.h"
 #include "rules/ControlNames.h"
 #include "rules/RuleSupport.h"
 
@@ -13,6 +16,10 @@ namespace {
 constexpr std::array<std::string_view, 6> kMovingModifiers = {
     "offset",           "position",    "rotationEffect",
     "rotation3DEffect", "scaleEffect", "matchedGeometryEffect"};
+
+// Name parts of state that places, sizes or turns content, matched in lower case.
+constexpr std::array<std::string_view, 7> kMovingStateNames = {
+    "offset", "position", "camera", "scale", "rotation", "angle", "zoom"};
 
 constexpr std::array<std::string_view, 5> kMovingTransitions = {"move", "slide", "offset", "scale",
                                                                 "push"};
@@ -25,6 +32,19 @@ bool argumentsMention(SyntaxNode call, std::span<const std::string_view> names) 
     if (node.is(NodeKind::MemberAccess) && containsWord(names, node.memberName())) return true;
   }
   return false;
+}
+
+// The name an assignment target ends with: `x` of `x`, `self.x` or `state.x`.
+std::string_view assignedName(SyntaxNode target) {
+  if (target.is(NodeKind::DeclRef)) return target.baseName();
+  if (target.is(NodeKind::MemberAccess)) return target.memberName();
+  return {};
+}
+
+bool namesMovingState(std::string_view name) {
+  const std::string lower = lowercased(name);
+  return std::any_of(kMovingStateNames.begin(), kMovingStateNames.end(),
+                     [&](std::string_view part) { return lower.find(part) != std::string::npos; });
 }
 
 }  // namespace
@@ -40,6 +60,14 @@ bool containsMovingModifier(SyntaxNode node) {
   if (isMovingModifier(node)) return true;
   for (SyntaxNode descendant : node.descendants()) {
     if (isMovingModifier(descendant)) return true;
+  }
+  return false;
+}
+
+bool assignsMovingState(SyntaxNode closure) {
+  for (SyntaxNode node : closure.descendants()) {
+    SyntaxNode target = assignmentTarget(node);
+    if (target && namesMovingState(assignedName(target))) return true;
   }
   return false;
 }

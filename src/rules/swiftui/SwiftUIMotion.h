@@ -14,6 +14,11 @@ bool isMovingModifier(SyntaxNode call);
 // True when `node` or any node inside it is a moving modifier.
 bool containsMovingModifier(SyntaxNode node);
 
+// The closure assigns to state whose name says it places or sizes content (`dragOffset`,
+// `cameraPosition`, `scale`, `rotationAngle`, `zoom`): a `withAnimation` that changes it moves
+// content wherever the state is shown, in this file or another.
+bool assignsMovingState(SyntaxNode closure);
+
 // `.animation(nil)`, `.animation(.none, value: x)`, `withAnimation(nil) { }`: the call turns
 // animation off.
 bool turnsAnimationOff(SyntaxNode animationCall);

@@ -58,7 +58,10 @@ bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
 
 bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
   if (!isAnimationModifier(call)) {
-    return !turnsAnimationOff(call) && (repeatsForever(call) || typeUsesMovingModifier(call));
+    if (turnsAnimationOff(call)) return false;
+    SyntaxNode body = call.trailingClosure();
+    return repeatsForever(call) || (body && assignsMovingState(body)) ||
+           typeUsesMovingModifier(call);
   }
   // The chain's animations are judged together and reported once, at the outermost one.
   SyntaxNode outermost = outermostChainCall(call);

@@ -12,7 +12,8 @@ namespace kestrivane::rules {
 
 // SwiftUI animations in a file that never consults the Reduce Motion preference. In precise
 // mode only animations that move content count: a modifier chain that offsets, scales,
-// rotates or slides its view, a `withAnimation` in a type whose views do, or a loop.
+// rotates or slides its view, a `withAnimation` in a type whose views do or that changes
+// state named for placement (`offset`, `cameraPosition`), or a loop.
 class SwiftUIReduceMotionRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "rules/AssignmentTarget.h"
 #include "rules/ControlNames.h"
 #include "rules/RuleSupport.h"
 
@@ -18,20 +19,6 @@ constexpr std::array<std::string_view, 8> kMovingProperties = {
 // and scrolling.
 constexpr std::array<std::string_view, 5> kMovingCalls = {
     "layoutIfNeeded", "setContentOffset", "scrollRectToVisible", "scrollToRow", "scrollToItem"};
-
-bool isCompoundAssignment(std::string_view op) {
-  return op == "+=" || op == "-=" || op == "*=" || op == "/=";
-}
-
-// The target of `target = value` or `target += value`; null for any other sequence.
-SyntaxNode assignedTarget(SyntaxNode sequence) {
-  std::vector<SyntaxNode> elements = sequence.elements();
-  if (elements.size() < 3) return {};
-  SyntaxNode op = elements[1];
-  const bool assigns = op.is(NodeKind::AssignmentOperator) ||
-                       (op.is(NodeKind::BinaryOperator) && isCompoundAssignment(op.operatorText()));
-  return assigns ? elements[0] : SyntaxNode{};
-}
 
 // `view.frame.origin.y`, `transform` (a view's own property), `constraint.constant`.
 bool namesMovingProperty(SyntaxNode target) {
@@ -94,14 +81,30 @@ bool UIKitAnimationMotion::moves(SyntaxNode call) {
   if (optionsMove(call)) return true;
   SyntaxNode block = animationBlock(call);
   if (!block || block.is(NodeKind::NilLiteral)) return false;
-  if (!block.is(NodeKind::ClosureExpr)) return true;
-  return blockMoves(block, true);
+  if (!block.is(NodeKind::ClosureExpr)) block = closureStoredIn(block, call);
+  return !block || blockMoves(block, true);
+}
+
+SyntaxNode UIKitAnimationMotion::closureStoredIn(SyntaxNode variable, SyntaxNode call) const {
+  if (!variable.is(NodeKind::DeclRef)) return {};
+  SyntaxNode closure;
+  for (SyntaxNode node : root_.descendants()) {
+    if (node.start() >= call.start()) break;
+    if (!node.is(NodeKind::PatternBinding)) continue;
+    SyntaxNode pattern = node.pattern();
+    SyntaxNode value = node.initializerValue();
+    if (pattern.is(NodeKind::IdentifierPattern) && pattern.name() == variable.baseName() &&
+        value.is(NodeKind::ClosureExpr)) {
+      closure = value;
+    }
+  }
+  return closure;
 }
 
 bool UIKitAnimationMotion::blockMoves(SyntaxNode block, bool followCalls) {
   for (SyntaxNode node : block.descendants()) {
     if (node.is(NodeKind::SequenceExpr)) {
-      SyntaxNode target = assignedTarget(node);
+      SyntaxNode target = assignmentTarget(node);
       if (target && namesMovingProperty(target)) return true;
     } else if (node.is(NodeKind::CallExpr)) {
       std::string_view name = calleeMemberName(node);

@@ -19,14 +19,17 @@ class UIKitAnimationMotion {
   explicit UIKitAnimationMotion(SyntaxNode root) : root_(root) {}
 
   // `call` is a `UIView.animate`, `animateKeyframes`, `transition` or
-  // `performSystemAnimation` call. An animation block that is not written out (a variable,
-  // a function reference) may do anything and counts as moving.
+  // `performSystemAnimation` call. A block passed as a variable is read from the closure the
+  // variable was last given before the call (`let apply = { ... }`); a block that cannot be
+  // read (a parameter, a function reference) may do anything and counts as moving.
   bool moves(SyntaxNode call);
 
  private:
   // `followCalls`: also look into the bodies of the file's functions the block calls.
   bool blockMoves(SyntaxNode block, bool followCalls);
   bool calledFunctionMoves(SyntaxNode call);
+  // The closure `variable` was declared with before `call`, or null.
+  SyntaxNode closureStoredIn(SyntaxNode variable, SyntaxNode call) const;
 
   SyntaxNode root_;
   // Bodies of the file's functions by name, built on first need.

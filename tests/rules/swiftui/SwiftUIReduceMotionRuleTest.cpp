@@ -215,6 +215,13 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
                                                     "load() { withAnimation { items = [] } }\n}\n",
        {{7, 17}},
        {}},
+      // ...or change state named for placing or sizing content, shown wherever it is.
+      {"final class MapState {\n  func focus() {\n    withAnimation {\n"
+       "      state.mapCameraPosition = config.map(convert) ?? .automatic\n    }\n  }\n}",
+       {{3, 5}},
+       {{3, 5}}},
+      {"func reset() { withAnimation(.spring()) { dragOffset = .zero } }", {{1, 16}}, {{1, 16}}},
+      {"func reset() { withAnimation(.spring()) { isShowing = false } }", {{1, 16}}, {}},
       // A binding animation animates what the type's views show.
       {view("    Toggle(\"More\", isOn: $more.animation())\n    if more { Panel().offset(y: 8) }"),
        {{3, 26}},
