@@ -56,12 +56,13 @@ bool isMovingModifier(SyntaxNode call) {
   return member == "transition" && argumentsMention(call, kMovingTransitions);
 }
 
-bool containsMovingModifier(SyntaxNode node) {
-  if (isMovingModifier(node)) return true;
-  for (SyntaxNode descendant : node.descendants()) {
-    if (isMovingModifier(descendant)) return true;
+NodeIndexSet movingModifiersOf(SyntaxNode root) {
+  NodeIndexSet modifiers;
+  if (isMovingModifier(root)) modifiers.add(root);
+  for (SyntaxNode node : root.descendants()) {
+    if (isMovingModifier(node)) modifiers.add(node);
   }
-  return false;
+  return modifiers;
 }
 
 bool assignsMovingState(SyntaxNode closure) {

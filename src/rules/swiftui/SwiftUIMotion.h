@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/NodeIndexSet.h"
 #include "rules/Rule.h"
 
 // What Reduce Motion is about in SwiftUI code: sliding, zooming, spinning and parallax, as
@@ -11,8 +12,8 @@ namespace kestrivane::rules {
 // pushes the view.
 bool isMovingModifier(SyntaxNode call);
 
-// True when `node` or any node inside it is a moving modifier.
-bool containsMovingModifier(SyntaxNode node);
+// Every moving modifier of the file under `root`, found in one pass.
+NodeIndexSet movingModifiersOf(SyntaxNode root);
 
 // The closure assigns to state whose name says it places or sizes content (`dragOffset`,
 // `cameraPosition`, `scale`, `rotationAngle`, `zoom`): a `withAnimation` that changes it moves

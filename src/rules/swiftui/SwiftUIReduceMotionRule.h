@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "rules/NodeIndexSet.h"
 #include "rules/Rule.h"
 
 namespace kestrivane::rules {
@@ -28,10 +29,12 @@ class SwiftUIReduceMotionRule final : public Rule {
   // The type declaring `node` (with its extensions in the file; the whole file outside any
   // type) uses a moving modifier somewhere.
   bool typeUsesMovingModifier(SyntaxNode node);
+  const NodeIndexSet& movingModifiers();
 
   std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need
   std::unordered_set<uint32_t> processedPositions_;
   std::map<std::string, bool, std::less<>> typeMotion_;  // by type name; "" for the file
+  std::optional<NodeIndexSet> movingModifiers_;          // precise mode, found on first need
 };
 
 }  // namespace kestrivane::rules

@@ -1,6 +1,7 @@
 #include "rules/uikit/UIKitAnimationMotion.h"
 
 #include <array>
+#include <set>
 
 #include "rules/AssignmentTarget.h"
 #include "rules/ControlNames.h"
@@ -73,65 +74,64 @@ bool optionsMove(SyntaxNode call) {
   return false;
 }
 
+// An assignment or call that moves content by itself.
+bool isMovingChange(SyntaxNode node) {
+  if (node.is(NodeKind::SequenceExpr)) {
+    SyntaxNode target = assignmentTarget(node);
+    return target && namesMovingProperty(target);
+  }
+  if (!node.is(NodeKind::CallExpr)) return false;
+  std::string_view name = calleeMemberName(node);
+  if (name.empty()) name = calleeName(node);
+  return containsWord(kMovingCalls, name);
+}
+
 }  // namespace
 
-bool UIKitAnimationMotion::moves(SyntaxNode call) {
+UIKitAnimationMotion::UIKitAnimationMotion(SyntaxNode root) {
+  // First pass: what moves by itself, the functions, and closures stored in variables.
+  std::multimap<std::string_view, SyntaxNode> functionBodies;
+  for (SyntaxNode node : root.descendants()) {
+    if (isMovingChange(node)) movingChanges_.add(node);
+    if (node.is(NodeKind::FunctionDecl) && node.body()) {
+      functionBodies.emplace(node.name(), node.body());
+    } else if (node.is(NodeKind::PatternBinding) &&
+               node.pattern().is(NodeKind::IdentifierPattern) &&
+               node.initializerValue().is(NodeKind::ClosureExpr)) {
+      storedClosures_.emplace(node.pattern().name(), node.initializerValue());
+    }
+  }
+  // Second pass: calls of the functions whose own bodies move something (one level deep).
+  std::set<std::string_view> movingFunctions;
+  for (const auto& [name, body] : functionBodies) {
+    if (movingChanges_.anyWithin(body)) movingFunctions.insert(name);
+  }
+  if (movingFunctions.empty()) return;
+  for (SyntaxNode node : root.descendants()) {
+    if (node.is(NodeKind::CallExpr) && movingFunctions.contains(ownFunctionName(node))) {
+      movingCalls_.add(node);
+    }
+  }
+}
+
+bool UIKitAnimationMotion::moves(SyntaxNode call) const {
   std::string_view kind = calleeMemberName(call);
   if (kind == "performSystemAnimation") return true;
   if (optionsMove(call)) return true;
   SyntaxNode block = animationBlock(call);
   if (!block || block.is(NodeKind::NilLiteral)) return false;
   if (!block.is(NodeKind::ClosureExpr)) block = closureStoredIn(block, call);
-  return !block || blockMoves(block, true);
+  return !block || movingChanges_.anyWithin(block) || movingCalls_.anyWithin(block);
 }
 
 SyntaxNode UIKitAnimationMotion::closureStoredIn(SyntaxNode variable, SyntaxNode call) const {
   if (!variable.is(NodeKind::DeclRef)) return {};
   SyntaxNode closure;
-  for (SyntaxNode node : root_.descendants()) {
-    if (node.start() >= call.start()) break;
-    if (!node.is(NodeKind::PatternBinding)) continue;
-    SyntaxNode pattern = node.pattern();
-    SyntaxNode value = node.initializerValue();
-    if (pattern.is(NodeKind::IdentifierPattern) && pattern.name() == variable.baseName() &&
-        value.is(NodeKind::ClosureExpr)) {
-      closure = value;
-    }
+  auto [first, last] = storedClosures_.equal_range(variable.baseName());
+  for (auto it = first; it != last && it->second.start() < call.start(); ++it) {
+    closure = it->second;
   }
   return closure;
-}
-
-bool UIKitAnimationMotion::blockMoves(SyntaxNode block, bool followCalls) {
-  for (SyntaxNode node : block.descendants()) {
-    if (node.is(NodeKind::SequenceExpr)) {
-      SyntaxNode target = assignmentTarget(node);
-      if (target && namesMovingProperty(target)) return true;
-    } else if (node.is(NodeKind::CallExpr)) {
-      std::string_view name = calleeMemberName(node);
-      if (name.empty()) name = calleeName(node);
-      if (containsWord(kMovingCalls, name)) return true;
-      if (followCalls && calledFunctionMoves(node)) return true;
-    }
-  }
-  return false;
-}
-
-bool UIKitAnimationMotion::calledFunctionMoves(SyntaxNode call) {
-  std::string_view name = ownFunctionName(call);
-  if (name.empty()) return false;
-  if (!functionBodies_) {
-    functionBodies_.emplace();
-    for (SyntaxNode node : root_.descendants()) {
-      if (node.is(NodeKind::FunctionDecl) && node.body()) {
-        functionBodies_->emplace(node.name(), node.body());
-      }
-    }
-  }
-  auto [first, last] = functionBodies_->equal_range(name);
-  for (auto it = first; it != last; ++it) {
-    if (blockMoves(it->second, false)) return true;
-  }
-  return false;
 }
 
 }  // namespace kestrivane::rules
