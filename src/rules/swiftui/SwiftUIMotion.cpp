@@ -1,9 +1,9 @@
 #include "rules/swiftui/SwiftUIMotion.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/AssignmentTarget.h"
 #include "rules/ControlNames.h"
@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 6> kMovingModifiers = {
     "offset",           "position",    "rotationEffect",
     "rotation3DEffect", "scaleEffect", "matchedGeometryEffect"};
 
-// Name parts of state that places, sizes or turns content, matched in lower case.
+// Words of state names that place, size or turn content.
 constexpr std::array<std::string_view, 7> kMovingStateNames = {
     "offset", "position", "camera", "scale", "rotation", "angle", "zoom"};
 
@@ -41,10 +41,28 @@ std::string_view assignedName(SyntaxNode target) {
   return {};
 }
 
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// The lower-cased words of a camelCase or snake_case name: "mapCameraPosition" gives "map",
+// "camera" and "position"; "composition" stays one word.
+std::vector<std::string> nameWords(std::string_view name) {
+  std::vector<std::string> words(1);
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool startsWord = c == '_' || (isUpper(c) && i > 0 && !isUpper(name[i - 1]));
+    if (startsWord && !words.back().empty()) words.emplace_back();
+    if (c != '_') words.back() += static_cast<char>(isUpper(c) ? c - 'A' + 'a' : c);
+  }
+  return words;
+}
+
 bool namesMovingState(std::string_view name) {
-  const std::string lower = lowercased(name);
-  return std::any_of(kMovingStateNames.begin(), kMovingStateNames.end(),
-                     [&](std::string_view part) { return lower.find(part) != std::string::npos; });
+  for (const std::string& word : nameWords(name)) {
+    if (containsWord(kMovingStateNames, word)) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -221,6 +221,9 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
        {{3, 5}},
        {{3, 5}}},
       {"func reset() { withAnimation(.spring()) { dragOffset = .zero } }", {{1, 16}}, {{1, 16}}},
+      {"func reset() { withAnimation(.spring()) { xOffset = 0 } }", {{1, 16}}, {{1, 16}}},
+      // Whole words of the name only: a composition is no position.
+      {"func reset() { withAnimation(.spring()) { composition = next } }", {{1, 16}}, {}},
       {"func reset() { withAnimation(.spring()) { isShowing = false } }", {{1, 16}}, {}},
       // A binding animation animates what the type's views show.
       {view("    Toggle(\"More\", isOn: $more.animation())\n    if more { Panel().offset(y: 8) }"),
