@@ -13,9 +13,9 @@ namespace kestrivane::rules {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kMovingModifiers = {
-    "offset",           "position",    "rotationEffect",
-    "rotation3DEffect", "scaleEffect", "matchedGeometryEffect"};
+// Modifiers that place, turn or size a view; they move it when their arguments change.
+constexpr std::array<std::string_view, 5> kGeometryModifiers = {
+    "offset", "position", "rotationEffect", "rotation3DEffect", "scaleEffect"};
 
 // Words of state names that place, size or turn content.
 constexpr std::array<std::string_view, 7> kMovingStateNames = {
@@ -34,15 +34,32 @@ bool argumentsMention(SyntaxNode call, std::span<const std::string_view> names) 
   return false;
 }
 
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// Some name in the call's arguments is a value that can change: not a type (`CGSize(...)`,
+// `Double.pi`) nor a member name (`.degrees(45)`). `.scaleEffect(0.8)` or `.offset(y: -2)`
+// place a view once and never animate.
+bool argumentsVary(SyntaxNode call) {
+  SyntaxNode arguments = call.argumentList();
+  if (!arguments) return false;
+  for (SyntaxNode node : arguments.descendants()) {
+    if (!node.is(NodeKind::DeclRef)) continue;
+    SyntaxNode parent = node.parent();
+    if (parent.is(NodeKind::MemberAccess) && parent.memberNameNode() == node) continue;
+    std::string_view name = node.baseName();
+    if (!name.empty() && isUpper(name.front())) continue;
+    return true;
+  }
+  return false;
+}
+
 // The name an assignment target ends with: `x` of `x`, `self.x` or `state.x`.
 std::string_view assignedName(SyntaxNode target) {
   if (target.is(NodeKind::DeclRef)) return target.baseName();
   if (target.is(NodeKind::MemberAccess)) return target.memberName();
   return {};
-}
-
-bool isUpper(char c) {
-  return c >= 'A' && c <= 'Z';
 }
 
 // The lower-cased words of a camelCase or snake_case name: "mapCameraPosition" gives "map",
@@ -70,7 +87,8 @@ bool namesMovingState(std::string_view name) {
 bool isMovingModifier(SyntaxNode call) {
   std::string_view member = calleeMemberName(call);
   if (member.empty()) return false;
-  if (containsWord(kMovingModifiers, member)) return true;
+  if (member == "matchedGeometryEffect") return true;
+  if (containsWord(kGeometryModifiers, member)) return argumentsVary(call);
   return member == "transition" && argumentsMention(call, kMovingTransitions);
 }
 

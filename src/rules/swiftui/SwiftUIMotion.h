@@ -7,7 +7,8 @@
 // opposed to cross-fades, colour, blur and content changes, which it allows.
 namespace kestrivane::rules {
 
-// `.offset`, `.position`, `.rotationEffect`, `.rotation3DEffect`, `.scaleEffect`,
+// `.offset`, `.position`, `.rotationEffect`, `.rotation3DEffect` or `.scaleEffect` with an
+// argument that can change (`.offset(y: shown ? 0 : -120)`, not `.scaleEffect(0.8)`),
 // `.matchedGeometryEffect`, or a `.transition(...)` that moves, slides, offsets, scales or
 // pushes the view.
 bool isMovingModifier(SyntaxNode call);

@@ -156,6 +156,14 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
       {"ZStack { if on { Panel().transition(.opacity) } }.animation(.default, value: on)",
        {{1, 1}},
        {}},
+      // Geometry that never changes places a view once: nothing moves.
+      {"ProgressView().scaleEffect(0.8).animation(.default, value: loading)", {{1, 1}}, {}},
+      {"Badge().offset(x: 4, y: -2).rotationEffect(.degrees(-45)).animation(.default, value: n)",
+       {{1, 1}},
+       {}},
+      {"Logo().scaleEffect(CGSize(width: -1, height: 1)).animation(.default, value: n)",
+       {{1, 1}},
+       {}},
       // Moving the view, in its own chain or in the content the chain animates.
       {"Circle().offset(x: x).animation(.spring(), value: x)", {{1, 1}}, {{1, 1}}},
       {"Circle().animation(.spring(), value: s).scaleEffect(s)", {{1, 1}}, {{1, 1}}},
@@ -226,7 +234,8 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
       {"func reset() { withAnimation(.spring()) { composition = next } }", {{1, 16}}, {}},
       {"func reset() { withAnimation(.spring()) { isShowing = false } }", {{1, 16}}, {}},
       // A binding animation animates what the type's views show.
-      {view("    Toggle(\"More\", isOn: $more.animation())\n    if more { Panel().offset(y: 8) }"),
+      {view("    Toggle(\"More\", isOn: $more.animation())\n    if more { "
+            "Panel().transition(.slide) }"),
        {{3, 26}},
        {{3, 26}}},
       {view("    Toggle(\"More\", isOn: $more.animation())\n    Panel().opacity(more ? 1 : 0)"),
