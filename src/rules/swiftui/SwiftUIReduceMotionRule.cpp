@@ -58,7 +58,10 @@ bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
 
 bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
   if (!isAnimationModifier(call)) {
-    return !turnsAnimationOff(call) && (repeatsForever(call) || typeUsesMovingModifier(call));
+    if (turnsAnimationOff(call)) return false;
+    SyntaxNode body = call.trailingClosure();
+    return repeatsForever(call) || (body && assignsMovingState(body)) ||
+           typeUsesMovingModifier(call);
   }
   // The chain's animations are judged together and reported once, at the outermost one.
   SyntaxNode outermost = outermostChainCall(call);
@@ -70,7 +73,12 @@ bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
   }
   if (!animates) return false;
   return animatesBinding(outermost) ? typeUsesMovingModifier(call)
-                                    : containsMovingModifier(outermost);
+                                    : movingModifiers().anyWithin(outermost);
+}
+
+const NodeIndexSet& SwiftUIReduceMotionRule::movingModifiers() {
+  if (!movingModifiers_) movingModifiers_ = movingModifiersOf(root());
+  return *movingModifiers_;
 }
 
 bool SwiftUIReduceMotionRule::typeUsesMovingModifier(SyntaxNode node) {
@@ -80,10 +88,10 @@ bool SwiftUIReduceMotionRule::typeUsesMovingModifier(SyntaxNode node) {
   if (known != typeMotion_.end()) return known->second;
   bool moving = false;
   if (!type) {
-    moving = containsMovingModifier(root());
+    moving = movingModifiers().anyWithin(root());
   } else {
     for (SyntaxNode declaration : declarationsOfSameType(root(), type)) {
-      moving = moving || containsMovingModifier(declaration);
+      moving = moving || movingModifiers().anyWithin(declaration);
     }
   }
   typeMotion_.emplace(typeName, moving);

@@ -1,7 +1,9 @@
 #include "rules/uikit/UIKitAnimationMotion.h"
 
 #include <array>
+#include <set>
 
+#include "rules/AssignmentTarget.h"
 #include "rules/ControlNames.h"
 #include "rules/RuleSupport.h"
 
@@ -18,20 +20,6 @@ constexpr std::array<std::string_view, 8> kMovingProperties = {
 // and scrolling.
 constexpr std::array<std::string_view, 5> kMovingCalls = {
     "layoutIfNeeded", "setContentOffset", "scrollRectToVisible", "scrollToRow", "scrollToItem"};
-
-bool isCompoundAssignment(std::string_view op) {
-  return op == "+=" || op == "-=" || op == "*=" || op == "/=";
-}
-
-// The target of `target = value` or `target += value`; null for any other sequence.
-SyntaxNode assignedTarget(SyntaxNode sequence) {
-  std::vector<SyntaxNode> elements = sequence.elements();
-  if (elements.size() < 3) return {};
-  SyntaxNode op = elements[1];
-  const bool assigns = op.is(NodeKind::AssignmentOperator) ||
-                       (op.is(NodeKind::BinaryOperator) && isCompoundAssignment(op.operatorText()));
-  return assigns ? elements[0] : SyntaxNode{};
-}
 
 // `view.frame.origin.y`, `transform` (a view's own property), `constraint.constant`.
 bool namesMovingProperty(SyntaxNode target) {
@@ -86,49 +74,64 @@ bool optionsMove(SyntaxNode call) {
   return false;
 }
 
+// An assignment or call that moves content by itself.
+bool isMovingChange(SyntaxNode node) {
+  if (node.is(NodeKind::SequenceExpr)) {
+    SyntaxNode target = assignmentTarget(node);
+    return target && namesMovingProperty(target);
+  }
+  if (!node.is(NodeKind::CallExpr)) return false;
+  std::string_view name = calleeMemberName(node);
+  if (name.empty()) name = calleeName(node);
+  return containsWord(kMovingCalls, name);
+}
+
 }  // namespace
 
-bool UIKitAnimationMotion::moves(SyntaxNode call) {
+UIKitAnimationMotion::UIKitAnimationMotion(SyntaxNode root) {
+  // First pass: what moves by itself, the functions, and closures stored in variables.
+  std::multimap<std::string_view, SyntaxNode> functionBodies;
+  for (SyntaxNode node : root.descendants()) {
+    if (isMovingChange(node)) movingChanges_.add(node);
+    if (node.is(NodeKind::FunctionDecl) && node.body()) {
+      functionBodies.emplace(node.name(), node.body());
+    } else if (node.is(NodeKind::PatternBinding) &&
+               node.pattern().is(NodeKind::IdentifierPattern) &&
+               node.initializerValue().is(NodeKind::ClosureExpr)) {
+      storedClosures_.emplace(node.pattern().name(), node.initializerValue());
+    }
+  }
+  // Second pass: calls of the functions whose own bodies move something (one level deep).
+  std::set<std::string_view> movingFunctions;
+  for (const auto& [name, body] : functionBodies) {
+    if (movingChanges_.anyWithin(body)) movingFunctions.insert(name);
+  }
+  if (movingFunctions.empty()) return;
+  for (SyntaxNode node : root.descendants()) {
+    if (node.is(NodeKind::CallExpr) && movingFunctions.contains(ownFunctionName(node))) {
+      movingCalls_.add(node);
+    }
+  }
+}
+
+bool UIKitAnimationMotion::moves(SyntaxNode call) const {
   std::string_view kind = calleeMemberName(call);
   if (kind == "performSystemAnimation") return true;
   if (optionsMove(call)) return true;
   SyntaxNode block = animationBlock(call);
   if (!block || block.is(NodeKind::NilLiteral)) return false;
-  if (!block.is(NodeKind::ClosureExpr)) return true;
-  return blockMoves(block, true);
+  if (!block.is(NodeKind::ClosureExpr)) block = closureStoredIn(block, call);
+  return !block || movingChanges_.anyWithin(block) || movingCalls_.anyWithin(block);
 }
 
-bool UIKitAnimationMotion::blockMoves(SyntaxNode block, bool followCalls) {
-  for (SyntaxNode node : block.descendants()) {
-    if (node.is(NodeKind::SequenceExpr)) {
-      SyntaxNode target = assignedTarget(node);
-      if (target && namesMovingProperty(target)) return true;
-    } else if (node.is(NodeKind::CallExpr)) {
-      std::string_view name = calleeMemberName(node);
-      if (name.empty()) name = calleeName(node);
-      if (containsWord(kMovingCalls, name)) return true;
-      if (followCalls && calledFunctionMoves(node)) return true;
-    }
+SyntaxNode UIKitAnimationMotion::closureStoredIn(SyntaxNode variable, SyntaxNode call) const {
+  if (!variable.is(NodeKind::DeclRef)) return {};
+  SyntaxNode closure;
+  auto [first, last] = storedClosures_.equal_range(variable.baseName());
+  for (auto it = first; it != last && it->second.start() < call.start(); ++it) {
+    closure = it->second;
   }
-  return false;
-}
-
-bool UIKitAnimationMotion::calledFunctionMoves(SyntaxNode call) {
-  std::string_view name = ownFunctionName(call);
-  if (name.empty()) return false;
-  if (!functionBodies_) {
-    functionBodies_.emplace();
-    for (SyntaxNode node : root_.descendants()) {
-      if (node.is(NodeKind::FunctionDecl) && node.body()) {
-        functionBodies_->emplace(node.name(), node.body());
-      }
-    }
-  }
-  auto [first, last] = functionBodies_->equal_range(name);
-  for (auto it = first; it != last; ++it) {
-    if (blockMoves(it->second, false)) return true;
-  }
-  return false;
+  return closure;
 }
 
 }  // namespace kestrivane::rules

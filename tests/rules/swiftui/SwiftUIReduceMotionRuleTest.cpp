@@ -156,6 +156,14 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
       {"ZStack { if on { Panel().transition(.opacity) } }.animation(.default, value: on)",
        {{1, 1}},
        {}},
+      // Geometry that never changes places a view once: nothing moves.
+      {"ProgressView().scaleEffect(0.8).animation(.default, value: loading)", {{1, 1}}, {}},
+      {"Badge().offset(x: 4, y: -2).rotationEffect(.degrees(-45)).animation(.default, value: n)",
+       {{1, 1}},
+       {}},
+      {"Logo().scaleEffect(CGSize(width: -1, height: 1)).animation(.default, value: n)",
+       {{1, 1}},
+       {}},
       // Moving the view, in its own chain or in the content the chain animates.
       {"Circle().offset(x: x).animation(.spring(), value: x)", {{1, 1}}, {{1, 1}}},
       {"Circle().animation(.spring(), value: s).scaleEffect(s)", {{1, 1}}, {{1, 1}}},
@@ -215,8 +223,19 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
                                                     "load() { withAnimation { items = [] } }\n}\n",
        {{7, 17}},
        {}},
+      // ...or change state named for placing or sizing content, shown wherever it is.
+      {"final class MapState {\n  func focus() {\n    withAnimation {\n"
+       "      state.mapCameraPosition = config.map(convert) ?? .automatic\n    }\n  }\n}",
+       {{3, 5}},
+       {{3, 5}}},
+      {"func reset() { withAnimation(.spring()) { dragOffset = .zero } }", {{1, 16}}, {{1, 16}}},
+      {"func reset() { withAnimation(.spring()) { xOffset = 0 } }", {{1, 16}}, {{1, 16}}},
+      // Whole words of the name only: a composition is no position.
+      {"func reset() { withAnimation(.spring()) { composition = next } }", {{1, 16}}, {}},
+      {"func reset() { withAnimation(.spring()) { isShowing = false } }", {{1, 16}}, {}},
       // A binding animation animates what the type's views show.
-      {view("    Toggle(\"More\", isOn: $more.animation())\n    if more { Panel().offset(y: 8) }"),
+      {view("    Toggle(\"More\", isOn: $more.animation())\n    if more { "
+            "Panel().transition(.slide) }"),
        {{3, 26}},
        {{3, 26}}},
       {view("    Toggle(\"More\", isOn: $more.animation())\n    Panel().opacity(more ? 1 : 0)"),

@@ -198,8 +198,17 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent)
       {"func fadeIn() { panel.alpha = 1 }\nfunc show() {\n"
        "  UIView.animate(withDuration: 0.3) { self.fadeIn() }\n}",
        1, 0},
-      // A block or options that are not written out may move anything.
-      {"UIView.animate(withDuration: 0.3, animations: changes)", 1, 1},
+      // A block kept in a variable is read where the variable got it.
+      {"let apply = { self.blurView.effect = effect }\n"
+       "UIView.animate(withDuration: 0.3, animations: apply)",
+       1, 0},
+      {"let slide = { self.panel.center = point }\n"
+       "UIView.animate(withDuration: 0.3, animations: slide)",
+       1, 1},
+      // A block or options that cannot be read may move anything.
+      {"func run(_ changes: @escaping () -> Void) {\n"
+       "  UIView.animate(withDuration: 0.3, animations: changes)\n}",
+       1, 1},
       {"UIView.transition(with: v, duration: 0.3, options: options, animations: nil)", 1, 1},
       // Nested animations are judged one by one.
       {"UIView.animate(withDuration: 0.3, animations: { self.box.alpha = 0 }) { _ in\n"
