@@ -433,6 +433,7 @@ class Lowering {
   }
   void token(uint32_t start, uint32_t end);
   uint32_t scanTrailing(uint32_t from, uint32_t limit) const;
+  uint32_t passSemicolons(uint32_t limit);
   bool foldsTrailingClosures(TSNode call) const;
   uint32_t reopenCall(uint32_t lowered);
   void damage() {
@@ -504,12 +505,30 @@ uint32_t Lowering::scanTrailing(uint32_t from, uint32_t limit) const {
   return i;
 }
 
+// A `;` between statements is a hidden token in tree-sitter's tree: no frame sees it. It is a
+// token of the statement before it, so the nodes closed before it end there and the blanks
+// after it are its trailing trivia, not leading trivia of the next statement. Returns the end
+// of the last token's trailing trivia.
+uint32_t Lowering::passSemicolons(uint32_t limit) {
+  for (;;) {
+    uint32_t trailing = scanTrailing(lastEnd_, limit);
+    uint32_t next = trailing;
+    while (next < limit && (src_[next] == '\n' || src_[next] == '\r')) {
+      next = scanTrailing(next + 1, limit);
+    }
+    if (next >= limit || src_[next] != ';') return trailing;
+    for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = trailing;
+    pendingFullEnd_.clear();
+    lastEnd_ = next + 1;
+  }
+}
+
 void Lowering::token(uint32_t start, uint32_t end) {
   if (seenToken_ && start < lastEnd_) start = lastEnd_;
   if (end <= start) return;
   uint32_t fullStart = 0;
   if (seenToken_) {
-    fullStart = scanTrailing(lastEnd_, start);
+    fullStart = passSemicolons(start);
     for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = fullStart;
     pendingFullEnd_.clear();
   }
@@ -1133,6 +1152,8 @@ void Lowering::exit() {
   if (f.sym == Sym::StringLit && f.node != kNoNode && f.cursor < f.contentEnd) {
     leaf(NodeKind::StringSegment, f.node, f.cursor, f.contentEnd);
   }
+  // A statement list ends with the semicolon of its last statement, if written.
+  if (f.sym == Sym::Statements && seenToken_ && f.end > lastEnd_) passSemicolons(f.end);
   if (f.flags & kClosesPrefix) {
     if (f.node != kNoNode) close(f.node);
     close(f.prefix);
@@ -1182,7 +1203,7 @@ void Lowering::lower(TSTree* tsTree) {
 void Lowering::finishRoot() {
   auto size = static_cast<uint32_t>(src_.size());
   if (seenToken_) {
-    uint32_t trailing = scanTrailing(lastEnd_, size);
+    uint32_t trailing = passSemicolons(size);
     for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = trailing;
     pendingFullEnd_.clear();
   }

@@ -327,6 +327,41 @@ TEST(SyntaxTreeTrivia, LeadingAndTrailingTriviaSplitAtLineBreaks) {
   EXPECT_EQ(tree->position(call.end()), (SourcePosition{4, 24}));
 }
 
+TEST(SyntaxTreeTrivia, SemicolonBelongsToTheStatementBeforeIt) {
+  std::string source =
+      "HStack { Text(\"a\"); /* c */ Image(\"b\") }\n"
+      "let a = 1;  let b = 2;\n"
+      "h { a; b; }\n";
+  auto tree = parse(source);
+  EXPECT_EQ(tree->damageCount(), 0);
+  std::vector<SyntaxNode> calls;
+  for (SyntaxNode n : tree->root().descendants()) {
+    if (n.is(NodeKind::CallExpr)) calls.push_back(n);
+  }
+  ASSERT_EQ(calls.size(), 4u);
+  SyntaxNode text = calls[1];
+  SyntaxNode image = calls[2];
+  EXPECT_EQ(text.text(), "Text(\"a\")");
+  EXPECT_EQ(text.fullEnd(), source.find(';'));
+  // The blanks and the comment after `;` are its trailing trivia.
+  EXPECT_EQ(image.text(), "Image(\"b\") ");
+  EXPECT_EQ(image.fullStart(), source.find("Image"));
+  EXPECT_EQ(tree->position(image.start()), (SourcePosition{1, 29}));
+
+  EXPECT_EQ(tree->root().child(1).text(), "\nlet a = 1");
+  EXPECT_EQ(tree->root().child(2).text(), "let b = 2");
+  // The last statement's semicolon ends the list.
+  SyntaxNode list = calls[3].trailingClosure().firstChild();
+  ASSERT_TRUE(list.is(NodeKind::CodeBlockItemList));
+  EXPECT_EQ(list.child(1).text(), "b");
+  EXPECT_EQ(list.trimmedText(), "a; b;");
+
+  // tree-sitter calls a `;` opening a line damage, but it still ends the statement before it.
+  auto lineStart = parse("a\n  ; b");
+  EXPECT_EQ(lineStart->root().firstChild().text(), "a");
+  EXPECT_EQ(lineStart->root().child(lineStart->root().childCount() - 1).text(), "b");
+}
+
 TEST(SyntaxTreeTrivia, NodeTextIsAlwaysASliceOfTheSource) {
   auto tree = parse("struct A {\n  var b = c.d(e) { f }\n}\n");
   std::string_view source = tree->source();
