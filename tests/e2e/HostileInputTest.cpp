@@ -24,9 +24,11 @@ using testing::readFile;
 using testing::runKestrivane;
 using testing::TempDir;
 
-// One icon-only button: one major finding, so a good run ends with status 1.
+// One icon-only button: one major finding (the image is hidden, so only the button is
+// reported), so a good run ends with status 1.
 constexpr const char* kIconButton =
-    "import SwiftUI\nlet b = Button(action: save) { Image(systemName: \"plus\") }\n";
+    "import SwiftUI\n"
+    "let b = Button(action: save) { Image(systemName: \"plus\").accessibilityHidden(true) }\n";
 
 std::vector<std::string> args(std::vector<std::string> extra) {
   std::vector<std::string> all{"--path", "app", "--output", "out"};

@@ -52,6 +52,7 @@ TEST(MissingLabelRuleTest, ReportsButtonsShowingOnlyAnImage) {
       // Nested buttons are judged independently, outer first.
       {"Button {\n  Button { Image(\"x\") }\n}", {{1, 1}, {2, 3}}},
       {"struct V: View {\n  var body: some View {\n    Button { Image(\"x\") }\n  }\n}", {{3, 5}}},
+      {"func f() {\n  let b = Button(action: {}) { Image(systemName: \"x\") }\n}", {{2, 11}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(positionsOf(testing::runRule<MissingLabelRule>(c.source)), c.expected) << c.source;
