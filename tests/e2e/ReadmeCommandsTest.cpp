@@ -44,6 +44,7 @@ bool contains(const std::string& text, const std::string& part) {
 
 // A copy of a fixture app as the working directory, as a user's checkout would be.
 void copyApp(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to.parent_path());
   fs::copy(from, to, fs::copy_options::recursive);
 }
 
@@ -132,7 +133,7 @@ TEST(ReadmeCommandsTest, BaselineFailsOnlyOnNewFindings) {
   ASSERT_LE(runShown("kestrivane analyze --path . --output out", app).status, 2);
   const auto compared = runShown(
       "kestrivane compare --baseline baseline/findings.json --current out/findings.json "
-      "--output cmp",
+      "--output cmp --fail-on major",
       app);
   EXPECT_EQ(compared.status, 2) << compared.out << compared.err;
   EXPECT_TRUE(fs::is_regular_file(app / "cmp" / "summary.json"));
