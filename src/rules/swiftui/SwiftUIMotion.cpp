@@ -1,6 +1,7 @@
 #include "rules/swiftui/SwiftUIMotion.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "rules/AssignmentTarget.h"
 #include "rules/ControlNames.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/ModifierChain.h"
 
 namespace kestrivane::rules {
 
@@ -30,6 +32,69 @@ bool argumentsMention(SyntaxNode call, std::span<const std::string_view> names) 
   if (!arguments) return false;
   for (SyntaxNode node : arguments.descendants()) {
     if (node.is(NodeKind::MemberAccess) && containsWord(names, node.memberName())) return true;
+  }
+  return false;
+}
+
+// Press and pulse feedback scales a view by a few percent; zooming goes further.
+constexpr double kSlightScaleMin = 0.8;
+constexpr double kSlightScaleMax = 1.2;
+
+// `0.9`, or `pressed ? 0.95 : 1`: every value the expression can take is a literal scale
+// between 0.8 and 1.2. A negative literal flips the view.
+bool isSlightScale(SyntaxNode value) {
+  if (value.is(NodeKind::IntegerLiteral) || value.is(NodeKind::FloatLiteral)) {
+    std::string_view text = value.trimmedText();
+    double scale = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    return error == std::errc() && end == text.data() + text.size() && scale >= kSlightScaleMin &&
+           scale <= kSlightScaleMax;
+  }
+  if (!value.is(NodeKind::SequenceExpr)) return false;
+  std::vector<SyntaxNode> elements = value.elements();
+  if (elements.size() < 3 || !elements[elements.size() - 2].is(NodeKind::TernaryOperator)) {
+    return false;
+  }
+  SyntaxNode whenTrue = elements[elements.size() - 2].firstChild();
+  return isSlightScale(whenTrue) && isSlightScale(elements.back());
+}
+
+// `.scaleEffect(pressed ? 0.9 : 1)`, `.scaleEffect(x: 1.05, y: 1.05, anchor: .top)` or a
+// `.scale(scale: 0.9)` transition: every scale argument is slight.
+bool scalesSlightly(SyntaxNode call) {
+  bool any = false;
+  for (SyntaxNode argument : call.arguments()) {
+    std::string_view label = argument.label();
+    if (label == "anchor") continue;
+    if (!label.empty() && label != "x" && label != "y" && label != "scale") return false;
+    if (!isSlightScale(argument.expression())) return false;
+    any = true;
+  }
+  return any;
+}
+
+// The modifier applies to an SF Symbol or a spinner: a glyph that turns or grows in place.
+bool appliesToGlyph(SyntaxNode modifier) {
+  SyntaxNode view = chainedView(modifier);
+  if (isCallNamed(view, "Image")) return static_cast<bool>(argumentLabeled(view, "systemName"));
+  return isCallNamed(view, "ProgressView") && !argumentLabeled(view, "value");
+}
+
+// A transition that moves, slides, offsets, pushes or really scales the view: a slight
+// `.scale(scale: 0.9)`, or any scale of a glyph, stays in place.
+bool transitionMoves(SyntaxNode transition) {
+  SyntaxNode arguments = transition.argumentList();
+  if (!arguments) return false;
+  const bool glyph = appliesToGlyph(transition);
+  for (SyntaxNode node : arguments.descendants()) {
+    if (!node.is(NodeKind::MemberAccess) || !containsWord(kMovingTransitions, node.memberName())) {
+      continue;
+    }
+    if (node.memberName() != "scale") return true;
+    SyntaxNode call = node.parent();
+    const bool slight =
+        call.is(NodeKind::CallExpr) && call.calledExpression() == node && scalesSlightly(call);
+    if (!slight && !glyph) return true;
   }
   return false;
 }
@@ -88,8 +153,13 @@ bool isMovingModifier(SyntaxNode call) {
   std::string_view member = calleeMemberName(call);
   if (member.empty()) return false;
   if (member == "matchedGeometryEffect") return true;
-  if (containsWord(kGeometryModifiers, member)) return argumentsVary(call);
-  return member == "transition" && argumentsMention(call, kMovingTransitions);
+  if (containsWord(kGeometryModifiers, member)) {
+    if (!argumentsVary(call)) return false;
+    if (member == "scaleEffect" && scalesSlightly(call)) return false;
+    const bool inPlace = member == "scaleEffect" || member == "rotationEffect";
+    return !(inPlace && appliesToGlyph(call));
+  }
+  return member == "transition" && transitionMoves(call);
 }
 
 NodeIndexSet movingModifiersOf(SyntaxNode root) {

@@ -10,7 +10,9 @@ namespace kestrivane::rules {
 // `.offset`, `.position`, `.rotationEffect`, `.rotation3DEffect` or `.scaleEffect` with an
 // argument that can change (`.offset(y: shown ? 0 : -120)`, not `.scaleEffect(0.8)`),
 // `.matchedGeometryEffect`, or a `.transition(...)` that moves, slides, offsets, scales or
-// pushes the view.
+// pushes the view. Not motion: a slight scale between 0.8 and 1.2 (press or pulse feedback,
+// `.scale(scale: 0.9)`), and an SF Symbol or spinner that turns or scales in place (a
+// disclosure chevron).
 bool isMovingModifier(SyntaxNode call);
 
 // Every moving modifier of the file under `root`, found in one pass.

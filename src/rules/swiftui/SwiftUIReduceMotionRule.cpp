@@ -6,6 +6,7 @@
 #include "rules/EnclosingScope.h"
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/GestureDrivenMotion.h"
 #include "rules/swiftui/ModifierChain.h"
 #include "rules/swiftui/SwiftUIMotion.h"
 
@@ -59,21 +60,41 @@ bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
 bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
   if (!isAnimationModifier(call)) {
     if (turnsAnimationOff(call)) return false;
+    if (repeatsForever(call)) return true;
+    // Settling what the user's own gesture moved is direct manipulation.
+    if (isInGestureHandler(call)) return false;
     SyntaxNode body = call.trailingClosure();
-    return repeatsForever(call) || (body && assignsMovingState(body)) ||
-           typeUsesMovingModifier(call);
+    return (body && changesMovingState(body)) || typeUsesMovingModifier(call);
   }
   // The chain's animations are judged together and reported once, at the outermost one.
   SyntaxNode outermost = outermostChainCall(call);
   bool animates = false;
   for (SyntaxNode modifier : chainModifierCalls(outermost)) {
     if (!isAnimationModifier(modifier) || turnsAnimationOff(modifier)) continue;
+    if (animatesGestureDrivenState(modifier, gestureDrivenState())) continue;
     if (repeatsForever(modifier)) return true;
     animates = true;
   }
   if (!animates) return false;
   return animatesBinding(outermost) ? typeUsesMovingModifier(call)
                                     : movingModifiers().anyWithin(outermost);
+}
+
+bool SwiftUIReduceMotionRule::changesMovingState(SyntaxNode closure) {
+  if (assignsMovingState(closure)) return true;
+  if (!ownCallables_) ownCallables_.emplace(root());
+  for (SyntaxNode node : closure.descendants()) {
+    if (!node.is(NodeKind::CallExpr)) continue;
+    for (SyntaxNode body : ownCallables_->bodiesCalledBy(node)) {
+      if (assignsMovingState(body)) return true;
+    }
+  }
+  return false;
+}
+
+const std::unordered_set<std::string>& SwiftUIReduceMotionRule::gestureDrivenState() {
+  if (!gestureDrivenState_) gestureDrivenState_ = rules::gestureDrivenState(root());
+  return *gestureDrivenState_;
 }
 
 const NodeIndexSet& SwiftUIReduceMotionRule::movingModifiers() {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "rules/NodeIndexSet.h"
+#include "rules/OwnCallables.h"
 #include "rules/Rule.h"
 
 namespace kestrivane::rules {
@@ -14,7 +15,8 @@ namespace kestrivane::rules {
 // SwiftUI animations in a file that never consults the Reduce Motion preference. In precise
 // mode only animations that move content count: a modifier chain that offsets, scales,
 // rotates or slides its view, a `withAnimation` in a type whose views do or that changes
-// state named for placement (`offset`, `cameraPosition`), or a loop.
+// state named for placement (`offset`, `cameraPosition`), itself or through a closure or
+// function of the file it calls, or a loop. What follows the user's own drag is left alone.
 class SwiftUIReduceMotionRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -30,11 +32,16 @@ class SwiftUIReduceMotionRule final : public Rule {
   // type) uses a moving modifier somewhere.
   bool typeUsesMovingModifier(SyntaxNode node);
   const NodeIndexSet& movingModifiers();
+  // The closure, or a closure or function of the file it calls, changes placement state.
+  bool changesMovingState(SyntaxNode closure);
+  const std::unordered_set<std::string>& gestureDrivenState();
 
   std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need
   std::unordered_set<uint32_t> processedPositions_;
   std::map<std::string, bool, std::less<>> typeMotion_;  // by type name; "" for the file
   std::optional<NodeIndexSet> movingModifiers_;          // precise mode, found on first need
+  std::optional<OwnCallables> ownCallables_;             // precise mode, found on first need
+  std::optional<std::unordered_set<std::string>> gestureDrivenState_;  // likewise
 };
 
 }  // namespace kestrivane::rules

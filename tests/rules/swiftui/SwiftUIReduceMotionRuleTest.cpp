@@ -257,5 +257,96 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
                   .empty());
 }
 
+TEST(SwiftUIReduceMotionRuleTest, PreciseModeLeavesFeedbackGlyphsAndDirectManipulation) {
+  struct Case {
+    std::string source;
+    Reported defaultFindings;
+    Reported preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      // Press and pulse feedback scales by a few percent (0.8 to 1.2): not zooming.
+      {"Pill().scaleEffect(pressed ? 0.9 : 1.0).animation(.easeIn, value: pressed)", {{1, 1}}, {}},
+      {"Row().scaleEffect(saved ? 1.02 : 1, anchor: .center).animation(.easeOut, value: saved)",
+       {{1, 1}},
+       {}},
+      {"ZStack { if copied { Toast().transition(.opacity.combined(with: .scale(scale: 0.9))) } }"
+       ".animation(.easeOut, value: copied)",
+       {{1, 1}},
+       {}},
+      {view("    Pill().scaleEffect(pressed ? 0.9 : 1)\n"
+            "      .onTapGesture { withAnimation { pressed.toggle() } }"),
+       {{4, 23}},
+       {}},
+      // Zooming, flipping and scales the file does not spell out still count.
+      {"Card().scaleEffect(open ? 1.5 : 1).animation(.spring(), value: open)", {{1, 1}}, {{1, 1}}},
+      {"Card().scaleEffect(x: flipped ? -1 : 1).animation(.default, value: flipped)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"Card().scaleEffect(pressed ? pressedScale : 1).animation(.default, value: pressed)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"ZStack { if on { Toast().transition(.scale) } }.animation(.default, value: on)",
+       {{1, 1}},
+       {{1, 1}}},
+      // An SF Symbol or a spinner that turns or scales in place is a glyph, like a
+      // disclosure chevron; an asset image may be large, and a loop still counts.
+      {"Image(systemName: \"chevron.right\").rotationEffect(.degrees(open ? 90 : 0))"
+       ".animation(.default, value: open)",
+       {{1, 1}},
+       {}},
+      {"HStack { if busy { ProgressView().transition(.scale.combined(with: .opacity)) } }"
+       ".animation(.default, value: busy)",
+       {{1, 1}},
+       {}},
+      {"Image(\"hero\").scaleEffect(zoomed ? 2 : 1).animation(.default, value: zoomed)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"Image(systemName: \"arrow.clockwise\").rotationEffect(.degrees(spin ? 360 : 0))"
+       ".animation(.linear.repeatForever(autoreverses: false), value: spin)",
+       {{1, 1}},
+       {{1, 1}}},
+      // A view that follows the user's drag, and its settling on release, is direct
+      // manipulation.
+      {"Pill().position(position)\n"
+       "  .gesture(DragGesture().onChanged { position = $0.location }"
+       ".onEnded { _ in position = snapped(position) })\n"
+       "  .animation(.spring(), value: position)",
+       {{1, 1}},
+       {}},
+      {"Card().offset(drag)\n"
+       "  .gesture(DragGesture().updating($drag) { value, state, _ in state = value.translation "
+       "})\n"
+       "  .animation(.spring(), value: drag)",
+       {{1, 1}},
+       {}},
+      {"let settle = DragGesture().onEnded { _ in withAnimation(.spring()) { offset = .zero } }",
+       {{1, 43}},
+       {}},
+      {"let tap = TapGesture().onEnded { withAnimation(.spring()) { offset = .zero } }",
+       {{1, 34}},
+       {{1, 34}}},
+      // withAnimation reads the closures and functions of the file it calls.
+      {"func select() {\n  let recenter = { state.cameraPosition = .automatic }\n"
+       "  withAnimation { recenter() }\n}",
+       {{3, 3}},
+       {{3, 3}}},
+      {"func select() { withAnimation { self.recenter() } }\n"
+       "func recenter() { cameraPosition = .automatic }",
+       {{1, 17}},
+       {{1, 17}}},
+      {"func select() { withAnimation { refresh() } }\nfunc refresh() { items = [] }",
+       {{1, 17}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<SwiftUIReduceMotionRule>(c.source)), c.defaultFindings)
+        << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<SwiftUIReduceMotionRule>(c.source)),
+              c.preciseFindings)
+        << c.source;
+    expectPreciseFindingsAmongDefault(c.source);
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules

@@ -1,0 +1,37 @@
+#include "rules/OwnCallables.h"
+
+namespace kestrivane::rules {
+
+OwnCallables::OwnCallables(SyntaxNode root) {
+  for (SyntaxNode node : root.descendants()) {
+    if (node.is(NodeKind::FunctionDecl) && node.body()) {
+      bodies_.emplace(node.name(), node.body());
+    } else if (node.is(NodeKind::PatternBinding) &&
+               node.pattern().is(NodeKind::IdentifierPattern) &&
+               node.initializerValue().is(NodeKind::ClosureExpr)) {
+      bodies_.emplace(node.pattern().name(), node.initializerValue());
+    }
+  }
+}
+
+std::string_view OwnCallables::calledName(SyntaxNode call) {
+  if (!call.is(NodeKind::CallExpr)) return {};
+  SyntaxNode callee = call.calledExpression();
+  if (callee.is(NodeKind::DeclRef)) return callee.baseName();
+  if (callee.is(NodeKind::MemberAccess) && callee.base().is(NodeKind::DeclRef) &&
+      callee.base().baseName() == "self") {
+    return callee.memberName();
+  }
+  return {};
+}
+
+std::vector<SyntaxNode> OwnCallables::bodiesCalledBy(SyntaxNode call) const {
+  std::vector<SyntaxNode> bodies;
+  std::string_view name = calledName(call);
+  if (name.empty()) return bodies;
+  auto [first, last] = bodies_.equal_range(name);
+  for (auto it = first; it != last; ++it) bodies.push_back(it->second);
+  return bodies;
+}
+
+}  // namespace kestrivane::rules
