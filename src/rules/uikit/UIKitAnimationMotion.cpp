@@ -2,9 +2,11 @@
 
 #include <array>
 #include <set>
+#include <vector>
 
 #include "rules/AssignmentTarget.h"
 #include "rules/ControlNames.h"
+#include "rules/OwnCallables.h"
 #include "rules/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -86,9 +88,43 @@ bool isMovingChange(SyntaxNode node) {
   return containsWord(kMovingCalls, name);
 }
 
+// The name a parameter is used by inside its function or closure: `block` of `block`,
+// `block: () -> Void` or `with block: () -> Void`.
+std::string_view parameterName(SyntaxNode parameter) {
+  std::string_view text = parameter.trimmedText();
+  text = text.substr(0, text.find(':'));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const size_t space = text.find_last_of(" \t");
+  return space == std::string_view::npos ? text : text.substr(space + 1);
+}
+
+std::vector<SyntaxNode> parametersOf(SyntaxNode scope) {
+  std::vector<SyntaxNode> parameters;
+  if (scope.is(NodeKind::ClosureExpr)) {
+    for (SyntaxNode child : scope.children()) {
+      if (child.is(NodeKind::ClosureSignature)) scope = child;
+    }
+  }
+  for (SyntaxNode child : scope.children()) {
+    if (child.is(NodeKind::Parameter)) parameters.push_back(child);
+  }
+  return parameters;
+}
+
+// The name callers use for a function, or for a closure stored in `let animate = { ... }`.
+std::string_view wrapperName(SyntaxNode scope) {
+  if (scope.is(NodeKind::FunctionDecl)) return scope.name();
+  SyntaxNode binding = scope.parent().parent();
+  if (scope.parent().is(NodeKind::Initializer) && binding.is(NodeKind::PatternBinding) &&
+      binding.pattern().is(NodeKind::IdentifierPattern)) {
+    return binding.pattern().name();
+  }
+  return {};
+}
+
 }  // namespace
 
-UIKitAnimationMotion::UIKitAnimationMotion(SyntaxNode root) {
+UIKitAnimationMotion::UIKitAnimationMotion(SyntaxNode root) : root_(root) {
   // First pass: what moves by itself, the functions, and closures stored in variables.
   std::multimap<std::string_view, SyntaxNode> functionBodies;
   for (SyntaxNode node : root.descendants()) {
@@ -120,8 +156,52 @@ bool UIKitAnimationMotion::moves(SyntaxNode call) const {
   if (optionsMove(call)) return true;
   SyntaxNode block = animationBlock(call);
   if (!block || block.is(NodeKind::NilLiteral)) return false;
-  if (!block.is(NodeKind::ClosureExpr)) block = closureStoredIn(block, call);
-  return !block || movingChanges_.anyWithin(block) || movingCalls_.anyWithin(block);
+  if (!block.is(NodeKind::ClosureExpr)) {
+    if (std::optional<bool> passed = passedBlocksMove(block, call)) return *passed;
+    block = closureStoredIn(block, call);
+  }
+  return !block || blockMoves(block);
+}
+
+bool UIKitAnimationMotion::blockMoves(SyntaxNode block) const {
+  return movingChanges_.anyWithin(block) || movingCalls_.anyWithin(block);
+}
+
+std::optional<bool> UIKitAnimationMotion::passedBlocksMove(SyntaxNode variable,
+                                                           SyntaxNode call) const {
+  if (!variable.is(NodeKind::DeclRef)) return std::nullopt;
+  // The innermost function or closure around the call with a parameter of that name.
+  std::vector<SyntaxNode> parameters;
+  size_t index = 0;
+  SyntaxNode scope;
+  for (SyntaxNode node = call.parent(); node && !scope; node = node.parent()) {
+    if (!node.is(NodeKind::ClosureExpr) && !node.is(NodeKind::FunctionDecl)) continue;
+    parameters = parametersOf(node);
+    for (index = 0; index < parameters.size(); ++index) {
+      if (parameterName(parameters[index]) == variable.baseName()) {
+        scope = node;
+        break;
+      }
+    }
+  }
+  std::string_view wrapper = scope ? wrapperName(scope) : std::string_view{};
+  if (wrapper.empty()) return std::nullopt;
+
+  bool called = false;
+  for (SyntaxNode node : root_.descendants()) {
+    if (!node.is(NodeKind::CallExpr) || OwnCallables::calledName(node) != wrapper) continue;
+    std::vector<SyntaxNode> arguments = node.arguments();
+    SyntaxNode block;
+    if (index < arguments.size()) {
+      block = arguments[index].expression();
+    } else if (index == arguments.size() && index + 1 == parameters.size()) {
+      block = node.trailingClosure();
+    }
+    if (!block.is(NodeKind::ClosureExpr) || blockMoves(block)) return true;
+    called = true;
+  }
+  if (!called) return std::nullopt;
+  return false;
 }
 
 SyntaxNode UIKitAnimationMotion::closureStoredIn(SyntaxNode variable, SyntaxNode call) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "rules/NodeIndexSet.h"
@@ -20,13 +21,21 @@ class UIKitAnimationMotion {
 
   // `call` is a `UIView.animate`, `animateKeyframes`, `transition` or
   // `performSystemAnimation` call. A block passed as a variable is read from the closure the
-  // variable was last given before the call (`let apply = { ... }`); a block that cannot be
-  // read (a parameter, a function reference) may do anything and counts as moving.
+  // variable was last given before the call (`let apply = { ... }`); a parameter of the
+  // function or stored closure around the call is read from the blocks the file's callers
+  // pass it (`animate { ... }`); a block that cannot be read (a function reference, a wrapper
+  // the file never calls) may do anything and counts as moving.
   bool moves(SyntaxNode call) const;
 
  private:
   // The closure `variable` was declared with before `call`, or null.
   SyntaxNode closureStoredIn(SyntaxNode variable, SyntaxNode call) const;
+  // `variable` is a parameter of the function or stored closure around `call`: whether a
+  // block its callers pass moves something; nothing when that cannot be told.
+  std::optional<bool> passedBlocksMove(SyntaxNode variable, SyntaxNode call) const;
+  bool blockMoves(SyntaxNode block) const;
+
+  SyntaxNode root_;
 
   NodeIndexSet movingChanges_;  // assignments and calls that move something
   NodeIndexSet movingCalls_;    // calls of the file's functions whose bodies move something

@@ -232,5 +232,38 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent)
   }
 }
 
+TEST(UIKitReduceMotionRuleTest, PreciseModeReadsABlockParameterWhereItsCallersPassIt) {
+  const std::string wrapper =
+      "let animate: (@escaping () -> Void) -> Void = { block in\n"
+      "  UIView.animate(withDuration: 0.2, animations: block)\n}\n";
+  const std::string function =
+      "func animated(_ duration: Double, _ changes: @escaping () -> Void) {\n"
+      "  DispatchQueue.main.async { UIView.animate(withDuration: duration, animations: changes) }\n"
+      "}\n";
+  struct Case {
+    std::string source;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      // Symbol content transitions (the system adapts them) and fades, at every call site.
+      {wrapper + "animate { self.icon.setSymbolImage(next, contentTransition: .replace.downUp) }\n"
+                 "animate { self.badge.alpha = 0 }",
+       0},
+      {function + "animated(0.3) { self.box.alpha = 0 }", 0},
+      // One caller that moves something, or passes a block that cannot be read, is enough.
+      {wrapper + "animate { self.badge.alpha = 0 }\nanimate { self.banner.center = point }", 1},
+      {function + "animated(0.3, apply)", 1},
+  };
+  for (const Case& c : cases) {
+    const auto plain = testing::runRule<UIKitReduceMotionRule>(c.source);
+    const auto precise = testing::runRulePrecise<UIKitReduceMotionRule>(c.source);
+    EXPECT_EQ(plain.size(), 1u) << c.source;
+    EXPECT_EQ(precise.size(), c.preciseCount) << c.source;
+    for (const Finding& finding : precise) {
+      EXPECT_EQ(finding.fingerprint(), plain.at(0).fingerprint()) << c.source;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules
