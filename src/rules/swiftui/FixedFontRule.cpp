@@ -9,6 +9,8 @@
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
 #include "rules/ScalingFontSize.h"
+#include "rules/swiftui/GlyphText.h"
+#include "rules/swiftui/UserAdjustedFontSize.h"
 
 namespace kestrivane::rules {
 
@@ -112,7 +114,11 @@ const RuleInfo& FixedFontRule::staticInfo() {
 }
 
 const std::unordered_set<std::string>& FixedFontRule::scalingSizeNames() {
-  if (!scalingSizeNames_) scalingSizeNames_ = rules::scalingSizeNames(root());
+  if (!scalingSizeNames_) {
+    // Sizes the view's own text-size controls change resize the text as well.
+    scalingSizeNames_ = rules::scalingSizeNames(root());
+    scalingSizeNames_->merge(userAdjustedSizeNames(root()));
+  }
   return *scalingSizeNames_;
 }
 
@@ -128,7 +134,7 @@ void FixedFontRule::visit(SyntaxNode node) {
   auto font = detectFixedFont(fontExpression);
   if (!font) return;
   if (context().precise() &&
-      (appliesToImage(node) ||
+      (appliesToImage(node) || stylesOneLetterGlyph(node) ||
        isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()))) {
     return;
   }

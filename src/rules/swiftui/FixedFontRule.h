@@ -11,7 +11,8 @@ namespace kestrivane::rules {
 
 // A `.font(...)` modifier whose font has a fixed point size and so ignores Dynamic Type.
 // Precise mode looks through the font's own modifiers (`.system(size: 10).bold()`) and
-// leaves alone fonts that size a symbol image and sizes that already scale.
+// leaves alone fonts that size a symbol image or a one-letter glyph, sizes that already
+// scale, and sizes the view's own text-size controls change.
 class FixedFontRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -20,7 +21,7 @@ class FixedFontRule final : public Rule {
   void visit(SyntaxNode node) override;
 
  private:
-  // The file's names that hold a scaling size, found on first need.
+  // The file's names that hold a scaling or user-adjusted size, found on first need.
   const std::unordered_set<std::string>& scalingSizeNames();
 
   std::unordered_set<uint32_t> processedPositions_;

@@ -185,5 +185,58 @@ TEST(FixedFontRuleTest, LongSnippetIsCutAt200Characters) {
   EXPECT_EQ(code, ("Text(\"" + text).substr(0, 200) + "...");
 }
 
+TEST(FixedFontRuleTest, PreciseModeSkipsUserAdjustedSizesAndOneLetterGlyphs) {
+  struct Case {
+    std::string source;
+    Reported plain;
+    Reported precise;
+  };
+  const Reported fixed = {{1, 1, kSystem, 0.9}};
+  const std::string adjusted =
+      "struct CodeView: View {\n"
+      "  @State private var fontSize: CGFloat = 12\n"
+      "  var body: some View {\n"
+      "    Button { fontSize += 1 } label: { Image(systemName: \"plus\") }\n"
+      "    Text(code).font(.system(size: fontSize))\n"
+      "    Lines(fontSize: fontSize)\n"
+      "  }\n"
+      "}\n"
+      "struct Lines: View {\n"
+      "  var fontSize: CGFloat = 13\n"
+      "  var body: some View { Text(line).font(.system(size: fontSize, design: .monospaced)) }\n"
+      "}\n";
+  const std::vector<Case> cases = {
+      // A size the view's own controls change, here or in the view it is handed to.
+      {adjusted, {{5, 5, kSystem, 0.9}, {11, 25, kSystem, 0.9}}, {}},
+      {"@State var size: CGFloat = 14\nSlider(value: $size, in: 10...30)\n"
+       "Text(t).font(.system(size: size))",
+       {{3, 1, kSystem, 0.9}},
+       {}},
+      // Changed by something else than a control, or never: still fixed.
+      {"@State var size: CGFloat = 14\nText(t).font(.system(size: size)).onAppear { size += 2 }",
+       {{2, 1, kSystem, 0.9}},
+       {{2, 1, kSystem, 0.9}}},
+      // One letter on a button, or a name's initial, is a glyph.
+      {"Button { bold.toggle() } label: { Text(\"B\").font(.system(size: 16, weight: .bold)) }",
+       {{1, 35, kSystem, 0.9}},
+       {}},
+      {"Text(name.prefix(1)).font(.system(size: 18))", fixed, {}},
+      {"let initial = name.prefix(1).uppercased()\n"
+       "Circle().overlay(Text(initial).font(.system(size: 18)))",
+       {{2, 18, kSystem, 0.9}},
+       {}},
+      // A word on a button, a letter elsewhere, or a whole name is text.
+      {"Button { go() } label: { Text(\"Go\").font(.system(size: 16)) }",
+       {{1, 26, kSystem, 0.9}},
+       {{1, 26, kSystem, 0.9}}},
+      {"Text(\"A\").font(.system(size: 16))", fixed, fixed},
+      {"Text(name).font(.system(size: 18))", fixed, fixed},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<FixedFontRule>(c.source)), c.plain) << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<FixedFontRule>(c.source)), c.precise) << c.source;
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules
