@@ -83,6 +83,17 @@ class WrapperCheck {
     return items.size() == 1 && item(items.front(), depth);
   }
 
+  // An arrangement: every view of the block, local declarations aside, is a wrapper.
+  bool everyView(SyntaxNode block, int depth) const {
+    int views = 0;
+    for (SyntaxNode node : block.statements()) {
+      if (node.is(NodeKind::VariableDecl)) continue;
+      if (!item(node, depth)) return false;
+      ++views;
+    }
+    return views > 0;
+  }
+
  private:
   bool item(SyntaxNode node, int depth) const {
     if (node.isExpression() && !isBranching(node)) {
@@ -121,6 +132,10 @@ class WrapperCheck {
       if (!callee.is(NodeKind::DeclRef)) return false;
       std::string_view name = callee.baseName();
       if (isTransparentSwiftUIView(name)) return transparentContent(node, depth);
+      if (isArrangingSwiftUIView(name)) {
+        SyntaxNode closure = node.trailingClosure();
+        return closure && everyView(closure, depth);
+      }
       if (startsUppercase(name)) return !isSwiftUIBuiltInView(name);
       return startsLowercase(name) && reference(node, name, depth);
     }

@@ -11,6 +11,7 @@ namespace kestrivane::rules {
 // - a view-builder or closure parameter (`content`, `content()`, `item.view`),
 // - a property or function of the same file whose body sets a title or is itself such a
 //   wrapper,
+// - a stack, `TabView` or `ForEach` that only arranges such views (local declarations aside),
 // or an `if` / `switch` each of whose branches is one of those.
 bool delegatesScreenTitle(SyntaxNode container);
 

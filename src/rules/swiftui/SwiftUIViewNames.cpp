@@ -87,6 +87,9 @@ static_assert(std::ranges::is_sorted(kBuiltInViews));
 
 constexpr auto kTransparentViews = std::to_array<std::string_view>({"AnyView", "Group"});
 
+constexpr auto kArrangingViews = std::to_array<std::string_view>(
+    {"ForEach", "HStack", "LazyHStack", "LazyVStack", "TabView", "VStack", "ZStack"});
+
 }  // namespace
 
 bool isSwiftUIBuiltInView(std::string_view name) {
@@ -96,6 +99,10 @@ bool isSwiftUIBuiltInView(std::string_view name) {
 bool isTransparentSwiftUIView(std::string_view name) {
   return std::find(kTransparentViews.begin(), kTransparentViews.end(), name) !=
          kTransparentViews.end();
+}
+
+bool isArrangingSwiftUIView(std::string_view name) {
+  return std::find(kArrangingViews.begin(), kArrangingViews.end(), name) != kArrangingViews.end();
 }
 
 }  // namespace kestrivane::rules

@@ -11,4 +11,8 @@ bool isSwiftUIBuiltInView(std::string_view name);
 // Built-in views that only pass their content through (`Group { X }`, `AnyView(X)`).
 bool isTransparentSwiftUIView(std::string_view name);
 
+// Built-in views that only arrange the views of their content (stacks, `TabView`, `ForEach`),
+// adding nothing of their own to read.
+bool isArrangingSwiftUIView(std::string_view name);
+
 }  // namespace kestrivane::rules

@@ -207,6 +207,48 @@ TEST(SwiftUIScreenTitleRuleTest, PreciseModeAcceptsOtherTitlesAndLeavesWrappersA
   }
 }
 
+TEST(SwiftUIScreenTitleRuleTest, PreciseModeLeavesArrangementsOfTheAppsOwnViewsAlone) {
+  const std::string localStack =
+      "struct Root: View {\n"
+      "  var body: some View {\n"
+      "    let main = VStack(spacing: 0) {\n"
+      "      Header()\n"
+      "      ZStack {\n"
+      "        MainView().environmentObject(model)\n"
+      "        if !done { Onboarding() }\n"
+      "      }\n"
+      "    }\n"
+      "    NavigationView { main }\n"
+      "  }\n"
+      "}\n";
+  const std::vector<ModeCase> cases = {
+      {"a local stack of the app's views", localStack, 1, 0},
+      {"tabs of the app's screens",
+       "NavigationStack {\n  TabView {\n    Home().tabItem { Text(\"Home\") }\n"
+       "    Settings().tabItem { Text(\"Settings\") }\n  }\n}",
+       1, 0},
+      {"views handed in, one per item",
+       "NavigationStack {\n  ForEach(children, id: \\.id) { child in\n"
+       "    let view = child.view\n    AnyView(view)\n  }\n}",
+       1, 0},
+      {"an arrangement with content of its own",
+       "NavigationStack { VStack { Header()\n  List { } } }\n"
+       "NavigationStack { ForEach(items) { item in Text(item.name) } }\n"
+       "NavigationStack { HStack { } }",
+       3, 3},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> plain = runRule<SwiftUIScreenTitleRule>(c.source);
+    std::vector<Finding> precise = runRulePrecise<SwiftUIScreenTitleRule>(c.source);
+    EXPECT_EQ(plain.size(), c.defaultCount);
+    ASSERT_EQ(precise.size(), c.preciseCount);
+    for (size_t i = 0; i < precise.size(); ++i) {
+      EXPECT_EQ(precise[i].fingerprint(), plain.at(i).fingerprint());
+    }
+  }
+}
+
 TEST(SwiftUIScreenTitleRuleTest, Metadata) {
   const RuleInfo& info = SwiftUIScreenTitleRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.SWIFTUI.SCREEN_TITLE");
