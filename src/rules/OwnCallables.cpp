@@ -18,17 +18,20 @@ std::string_view OwnCallables::calledName(SyntaxNode call) {
   if (!call.is(NodeKind::CallExpr)) return {};
   SyntaxNode callee = call.calledExpression();
   if (callee.is(NodeKind::DeclRef)) return callee.baseName();
-  if (callee.is(NodeKind::MemberAccess) && callee.base().is(NodeKind::DeclRef) &&
-      callee.base().baseName() == "self") {
-    return callee.memberName();
-  }
-  return {};
+  if (!callee.is(NodeKind::MemberAccess)) return {};
+  SyntaxNode base = callee.base();
+  if (base.is(NodeKind::OptionalChaining)) base = base.operand();
+  return base.is(NodeKind::DeclRef) && base.baseName() == "self" ? callee.memberName()
+                                                                 : std::string_view{};
 }
 
 std::vector<SyntaxNode> OwnCallables::bodiesCalledBy(SyntaxNode call) const {
-  std::vector<SyntaxNode> bodies;
   std::string_view name = calledName(call);
-  if (name.empty()) return bodies;
+  return name.empty() ? std::vector<SyntaxNode>{} : bodiesNamed(name);
+}
+
+std::vector<SyntaxNode> OwnCallables::bodiesNamed(std::string_view name) const {
+  std::vector<SyntaxNode> bodies;
   auto [first, last] = bodies_.equal_range(name);
   for (auto it = first; it != last; ++it) bodies.push_back(it->second);
   return bodies;

@@ -14,12 +14,13 @@ class OwnCallables {
  public:
   explicit OwnCallables(SyntaxNode root);
 
-  // The name `call` invokes on the file's own code: `expand` of `expand()` or
-  // `self.expand()`; empty for any other call.
+  // The name `call` invokes on the file's own code: `expand` of `expand()`, `self.expand()`
+  // or `self?.expand()`; empty for any other call.
   static std::string_view calledName(SyntaxNode call);
 
   // The function bodies and stored closures of the file named like what `call` invokes.
   std::vector<SyntaxNode> bodiesCalledBy(SyntaxNode call) const;
+  std::vector<SyntaxNode> bodiesNamed(std::string_view name) const;
 
  private:
   std::multimap<std::string_view, SyntaxNode> bodies_;

@@ -9,6 +9,8 @@
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
 #include "rules/uikit/EmbeddedControllers.h"
+#include "rules/uikit/HostedContent.h"
+#include "rules/uikit/PreviewControllers.h"
 #include "rules/uikit/ScreenTitleAssignment.h"
 
 namespace kestrivane::rules {
@@ -116,9 +118,7 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
     return;
   }
   if (!node.is(NodeKind::SourceFile)) return;
-  if (context().precise() && context().sourceCode().find("addChild") != std::string_view::npos) {
-    notScreens_.merge(embeddedControllerTypes(node));
-  }
+  if (context().precise()) collectControllersThatAreNoScreens(node);
 
   // Deterministic output: by declaration position, then name.
   std::vector<std::pair<syntax::SourcePosition, std::string>> untitled;
@@ -133,6 +133,18 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
     return a.second < b.second;
   });
   for (const auto& [position, name] : untitled) emitFinding(name, position);
+}
+
+void UIKitScreenTitleRule::collectControllersThatAreNoScreens(SyntaxNode root) {
+  std::string_view source = context().sourceCode();
+  auto mentions = [source](std::string_view text) {
+    return source.find(text) != std::string_view::npos;
+  };
+  if (mentions("addChild")) notScreens_.merge(embeddedControllerTypes(root));
+  if (mentions("UIHostingController") || mentions("WKWebView")) {
+    notScreens_.merge(controllersHostingTitledContent(root));
+  }
+  if (mentions("previewProvider")) notScreens_.merge(contextMenuPreviewTypes(root));
 }
 
 void UIKitScreenTitleRule::emitFinding(const std::string& className,

@@ -14,7 +14,8 @@ namespace kestrivane::rules {
 // assigns a `title` member nor calls `setTitle`. Decided once the whole file was walked.
 // Precise mode also counts a bare `title = ...`, `navigationItem.titleView = ...` and titles
 // set in the file's extensions of the class, and skips controllers that are no screen of
-// their own: notification content extensions and children the file embeds.
+// their own (notification content extensions, children the file embeds, context-menu
+// previews) or whose content titles itself (a hosted SwiftUI root, a web page).
 class UIKitScreenTitleRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -31,6 +32,8 @@ class UIKitScreenTitleRule final : public Rule {
   void emitFinding(const std::string& className, syntax::SourcePosition position);
   // Attributes a title seen now to the class it belongs to, if any.
   void markTitled();
+  // Precise mode: the file's controllers that need no title of their own.
+  void collectControllersThatAreNoScreens(SyntaxNode root);
 
   std::map<std::string, syntax::SourcePosition> viewControllerClasses_;
   std::set<std::string> classesWithTitle_;

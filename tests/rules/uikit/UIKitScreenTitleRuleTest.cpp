@@ -230,6 +230,61 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeSeesMoreTitlesAndOnlyScreens) {
   }
 }
 
+TEST(UIKitScreenTitleRuleTest, PreciseModeLeavesHostsOfTitledContentAndPreviewsAlone) {
+  const std::vector<ModeCase> cases = {
+      {"a SwiftUI root embedded or taken as the view",
+       "class Embeds: UIViewController {\n"
+       "  private var host: UIHostingController<RootView>?\n"
+       "  override func viewDidLoad() {\n"
+       "    host = UIHostingController(rootView: RootView())\n"
+       "    addChild(host!)\n"
+       "  }\n"
+       "}\n"
+       "class TakesView: UIViewController {\n"
+       "  override func loadView() { view = UIHostingController(rootView: Root()).view }\n"
+       "}\n"
+       "class Local: UIViewController {\n"
+       "  func setUp() {\n"
+       "    let hosting = UIHostingController(rootView: Menu())\n"
+       "    addChild(hosting)\n"
+       "  }\n"
+       "}\n",
+       {"Embeds", "TakesView", "Local"},
+       {}},
+      {"a web page as the view",
+       "class Web: UIViewController {\n  var webView: WKWebView?\n"
+       "  override func loadView() { view = webView }\n}\n",
+       {"Web"},
+       {}},
+      {"UIKit content stays a screen",
+       "class Plain: UIViewController {\n  let list = UITableView()\n"
+       "  override func loadView() { view = list }\n"
+       "  func f() { addChild(ChildController()) }\n}\n",
+       {"Plain"},
+       {"Plain"}},
+      {"a context-menu preview",
+       "class Cell: UIView {\n"
+       "  func configuration() -> UIContextMenuConfiguration? {\n"
+       "    UIContextMenuConfiguration(identifier: nil, previewProvider: { [weak self] in\n"
+       "      self?.makePreview()\n"
+       "    }, actionProvider: nil)\n"
+       "  }\n"
+       "  private func makePreview() -> UIViewController? { PreviewController(item: item) }\n"
+       "}\n"
+       "class PreviewController: UIViewController { }\n"
+       "class DetailController: UIViewController { }\n",
+       {"PreviewController", "DetailController"},
+       {"DetailController"}},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> plain = runRule<UIKitScreenTitleRule>(c.source);
+    std::vector<Finding> precise = runRulePrecise<UIKitScreenTitleRule>(c.source);
+    EXPECT_EQ(reportedClasses(plain), c.plain);
+    EXPECT_EQ(reportedClasses(precise), c.precise);
+  }
+}
+
 TEST(UIKitScreenTitleRuleTest, Metadata) {
   const RuleInfo& info = UIKitScreenTitleRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.UIKIT.SCREEN_TITLE");
