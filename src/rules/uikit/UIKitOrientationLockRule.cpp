@@ -1,6 +1,7 @@
 #include "rules/uikit/UIKitOrientationLockRule.h"
 
 #include <string>
+#include <vector>
 
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
@@ -18,6 +19,50 @@ bool restrictsOrientation(std::string_view text) {
   bool mentionsOrientation = text.find(".portrait") != std::string_view::npos ||
                              text.find(".landscape") != std::string_view::npos;
   return mentionsOrientation && text.find(".all") == std::string_view::npos;
+}
+
+bool isReturnStatement(SyntaxNode node) {
+  std::string_view text = node.trimmedText();
+  return node.is(NodeKind::Statement) && text.starts_with("return") &&
+         (text.size() == 6 || text[6] == ' ' || text[6] == '\t' || text[6] == '\n');
+}
+
+// The values a getter or function body returns: its `return` statements outside nested
+// closures and functions, or the single expression of a body without one.
+std::vector<SyntaxNode> returnedValues(SyntaxNode body) {
+  std::vector<SyntaxNode> values;
+  SyntaxNode firstList;
+  for (SyntaxNode node : body.descendants()) {
+    if (!firstList && node.is(NodeKind::CodeBlockItemList)) firstList = node;
+    if (!isReturnStatement(node)) continue;
+    bool nested = false;
+    for (SyntaxNode up = node.parent(); up && up != body; up = up.parent()) {
+      nested = nested || up.is(NodeKind::ClosureExpr) || up.is(NodeKind::FunctionDecl);
+    }
+    if (nested) continue;
+    for (SyntaxNode child : node.children()) {
+      if (child.isExpression()) values.push_back(child);
+    }
+  }
+  if (values.empty() && firstList && firstList.childCount() == 1 &&
+      firstList.firstChild().isExpression()) {
+    values.push_back(firstList.firstChild());
+  }
+  return values;
+}
+
+// Precise mode: some returned value is a restricting mask written out, or a local name that
+// may hold one; a value computed at run time (from Info.plist, a property, a call) is the
+// app's configuration, not a lock written here.
+bool returnsRestrictingMask(SyntaxNode body) {
+  std::vector<SyntaxNode> values = returnedValues(body);
+  if (values.empty()) return true;
+  for (SyntaxNode value : values) {
+    if (restrictsOrientation(value.text())) return true;
+    std::string_view name = value.is(NodeKind::DeclRef) ? value.baseName() : std::string_view{};
+    if (!name.empty() && name.front() >= 'a' && name.front() <= 'z') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -50,6 +95,7 @@ void UIKitOrientationLockRule::checkOrientationFunction(SyntaxNode declaration) 
   if (name == kSupported) {
     SyntaxNode body = declaration.body();
     if (!body || !restrictsOrientation(body.text())) return;
+    if (context().precise() && !returnsRestrictingMask(body)) return;
   } else if (name != kPreferred) {
     return;
   }
@@ -64,6 +110,7 @@ void UIKitOrientationLockRule::checkOrientationProperty(SyntaxNode declaration,
   // A stored property (initializer, no accessor block) is not examined.
   SyntaxNode accessors = binding.accessorBlock();
   if (!accessors || !restrictsOrientation(accessors.text())) return;
+  if (context().precise() && !returnsRestrictingMask(accessors)) return;
   if (!processedPositions_.insert(declaration.fullStart()).second) return;
   emitFinding(declaration, kSupported);
 }

@@ -10,6 +10,7 @@ namespace kestrivane::rules {
 
 // supportedInterfaceOrientations implementations that return only portrait or only
 // landscape masks, and every preferredInterfaceOrientationForPresentation() function.
+// Precise mode leaves alone masks computed at run time (read from Info.plist or a property).
 class UIKitOrientationLockRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();

@@ -151,6 +151,51 @@ TEST(UIKitOrientationLockRuleTest, SnippetIsCutAt200Characters) {
   EXPECT_EQ(code.substr(200), "...");
 }
 
+TEST(UIKitOrientationLockRuleTest, PreciseModeLeavesMasksComputedAtRunTime) {
+  struct ModeCase {
+    std::string name;
+    std::string member;
+    size_t preciseCount;
+  };
+  const std::vector<ModeCase> cases = {
+      {"a mask built from the orientations Info.plist declares",
+       "override var supportedInterfaceOrientations: UIInterfaceOrientationMask {\n"
+       "  var mask = 0\n"
+       "  if allowed.contains(UIInterfaceOrientation.portrait.rawValue) {\n"
+       "    mask |= 1 << UIInterfaceOrientation.portrait.rawValue\n  }\n"
+       "  return UIInterfaceOrientationMask(rawValue: UInt(mask))\n}",
+       0},
+      {"one literal mask among computed ones",
+       "override func supportedInterfaceOrientations() -> UIInterfaceOrientationMask {\n"
+       "  if UIDevice.current.userInterfaceIdiom == .phone { return settings.phoneMask }\n"
+       "  return .landscape.union(settings.extra)\n}",
+       1},
+      {"a literal mask",
+       "override var supportedInterfaceOrientations: UIInterfaceOrientationMask { .portrait }", 1},
+      {"a literal mask held in a local",
+       "override var supportedInterfaceOrientations: UIInterfaceOrientationMask {\n"
+       "  get {\n    let mask: UIInterfaceOrientationMask = .portrait\n    return mask\n  }\n}",
+       1},
+      {"a literal mask built from an orientation",
+       "override var supportedInterfaceOrientations: UIInterfaceOrientationMask {\n"
+       "  return UIInterfaceOrientationMask(rawValue: 1 << "
+       "UIInterfaceOrientation.portrait.rawValue)"
+       "\n}",
+       1},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = inClass(c.member);
+    std::vector<Finding> plain = runRule<UIKitOrientationLockRule>(source);
+    std::vector<Finding> precise = testing::runRulePrecise<UIKitOrientationLockRule>(source);
+    EXPECT_EQ(plain.size(), 1u);
+    ASSERT_EQ(precise.size(), c.preciseCount);
+    for (const Finding& finding : precise) {
+      EXPECT_EQ(finding.fingerprint(), plain.at(0).fingerprint());
+    }
+  }
+}
+
 TEST(UIKitOrientationLockRuleTest, Metadata) {
   const RuleInfo& info = UIKitOrientationLockRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.UIKIT.ORIENTATION_LOCK");
