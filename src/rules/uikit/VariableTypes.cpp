@@ -11,8 +11,10 @@ std::string_view bareTypeName(std::string_view text) {
 }
 
 std::string_view constructedType(SyntaxNode value) {
-  if (value.is(NodeKind::CallExpr) && value.calledExpression().is(NodeKind::DeclRef)) {
-    return value.calledExpression().baseName();
+  if (value.is(NodeKind::CallExpr)) {
+    SyntaxNode callee = value.calledExpression();
+    if (callee.is(NodeKind::DeclRef)) return callee.baseName();
+    if (callee.is(NodeKind::TypeExpr)) return bareTypeName(callee.trimmedText());
   }
   if (value.is(NodeKind::SequenceExpr)) {
     std::vector<SyntaxNode> elements = value.elements();

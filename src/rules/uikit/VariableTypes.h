@@ -12,7 +12,7 @@ namespace kestrivane::rules {
 std::string_view bareTypeName(std::string_view text);
 
 // The type a value expression makes: `Child()`, `Child(nibName: nil, bundle: nil)`,
-// `storyboard.instantiateViewController(...) as! Child`; empty otherwise.
+// `Host<Root>(...)`, `storyboard.instantiateViewController(...) as! Child`; empty otherwise.
 std::string_view constructedType(SyntaxNode value);
 
 // Every variable of the file with the type it is declared or initialised with.

@@ -245,7 +245,7 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeLeavesHostsOfTitledContentAndPreviewsA
        "}\n"
        "class Local: UIViewController {\n"
        "  func setUp() {\n"
-       "    let hosting = UIHostingController(rootView: Menu())\n"
+       "    let hosting = UIHostingController<Menu>(rootView: Menu())\n"
        "    addChild(hosting)\n"
        "  }\n"
        "}\n",
