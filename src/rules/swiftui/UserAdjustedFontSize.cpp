@@ -25,26 +25,53 @@ std::string_view stateName(SyntaxNode expression) {
   return name;
 }
 
-bool isInButton(SyntaxNode node) {
-  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
-    if (isCallNamed(ancestor, "Button")) return true;
+// `fontSize += 1`, `fontSize -= 1` or `fontSize = min(fontSize + 1, 24)`: a step from the
+// current size.
+std::string_view steppedName(SyntaxNode node) {
+  SyntaxNode target = assignmentTarget(node);
+  std::string_view name = target ? stateName(target) : std::string_view{};
+  std::vector<SyntaxNode> elements = node.elements();
+  if (name.empty() || elements.size() != 3) return {};
+  std::string_view op = elements[1].operatorText();
+  if (op == "+=" || op == "-=") return name;
+  if (op != "=") return {};
+  for (SyntaxNode part : elements[2].descendants()) {
+    if (part.is(NodeKind::DeclRef) && part.baseName() == name) return name;
   }
-  return false;
+  return {};
 }
 
-// `fontSize += 1` or `fontSize -= 1` in a button.
-std::string_view steppedInButton(SyntaxNode node) {
-  SyntaxNode target = assignmentTarget(node);
-  if (!target) return {};
-  std::vector<SyntaxNode> elements = node.elements();
-  std::string_view op = elements.size() == 3 ? elements[1].operatorText() : std::string_view{};
-  if ((op != "+=" && op != "-=") || !isInButton(node)) return {};
-  return stateName(target);
-}
+// Where a step runs: in a button, or in a function of the file a button calls or names
+// (`Button(action: increaseFontSize)`).
+class ButtonActions {
+ public:
+  explicit ButtonActions(SyntaxNode root) {
+    for (SyntaxNode node : root.descendants()) {
+      if (!isCallNamed(node, "Button")) continue;
+      for (SyntaxNode part : node.descendants()) {
+        if (part.is(NodeKind::DeclRef)) namesInButtons_.emplace(part.baseName());
+      }
+    }
+  }
+
+  bool runs(SyntaxNode node) const {
+    for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
+      if (isCallNamed(ancestor, "Button")) return true;
+      if (ancestor.is(NodeKind::FunctionDecl)) {
+        return namesInButtons_.contains(std::string(ancestor.name()));
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::unordered_set<std::string> namesInButtons_;
+};
 
 // `Slider(value: $fontSize, ...)`, `Stepper(value: $size, ...)`, `Picker(..., selection: $size)`.
 std::string_view boundToControl(SyntaxNode node) {
-  if (!isCallNamedAny(node, {"Slider", "Stepper", "Picker"})) return {};
+  if (!node.is(NodeKind::CallExpr) || !isCallNamedAny(node, {"Slider", "Stepper", "Picker"}))
+    return {};
   SyntaxNode binding = argumentLabeled(node, "value");
   if (!binding) binding = argumentLabeled(node, "selection");
   SyntaxNode value = binding.expression();
@@ -57,12 +84,18 @@ std::string_view boundToControl(SyntaxNode node) {
 std::unordered_set<std::string> userAdjustedSizeNames(SyntaxNode root) {
   std::unordered_set<std::string> names;
   std::vector<SyntaxNode> labelledArguments;
+  std::vector<SyntaxNode> steps;
   for (SyntaxNode node : root.descendants()) {
-    std::string_view name;
-    if (node.is(NodeKind::SequenceExpr)) name = steppedInButton(node);
-    if (node.is(NodeKind::CallExpr)) name = boundToControl(node);
-    if (!name.empty()) names.emplace(name);
+    if (node.is(NodeKind::SequenceExpr) && !steppedName(node).empty()) steps.push_back(node);
+    std::string_view bound = boundToControl(node);
+    if (!bound.empty()) names.emplace(bound);
     if (node.is(NodeKind::Argument) && node.hasLabel()) labelledArguments.push_back(node);
+  }
+  if (!steps.empty()) {
+    ButtonActions buttons(root);
+    for (SyntaxNode step : steps) {
+      if (buttons.runs(step)) names.emplace(steppedName(step));
+    }
   }
   for (int round = 0; round < kMaxHandOvers && !names.empty(); ++round) {
     const size_t before = names.size();

@@ -212,6 +212,10 @@ TEST(FixedFontRuleTest, PreciseModeSkipsUserAdjustedSizesAndOneLetterGlyphs) {
        "Text(t).font(.system(size: size))",
        {{3, 1, kSystem, 0.9}},
        {}},
+      {"@State var size: CGFloat = 14\nfunc bigger() { size = min(size + 2, 30) }\n"
+       "Button(\"Bigger\", action: bigger)\nText(t).font(.system(size: size))",
+       {{4, 1, kSystem, 0.9}},
+       {}},
       // Changed by something else than a control, or never: still fixed.
       {"@State var size: CGFloat = 14\nText(t).font(.system(size: size)).onAppear { size += 2 }",
        {{2, 1, kSystem, 0.9}},
