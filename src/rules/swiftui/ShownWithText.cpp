@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <string_view>
+#include <unordered_map>
 
 #include "rules/RuleSupport.h"
 #include "rules/swiftui/LocalDeclarations.h"
@@ -15,6 +16,9 @@ namespace {
 
 // How many properties, functions or view types deep a name is followed.
 constexpr int kMaxDepth = 4;
+// How many nodes one search may look at; a file that needs more is judged without the rest
+// (the image stays reported).
+constexpr int kNodeBudget = 20000;
 
 constexpr auto kStacks = std::to_array<std::string_view>(
     {"GridRow", "HStack", "LazyHStack", "LazyVStack", "VStack", "ZStack"});
@@ -107,6 +111,7 @@ class TextSearch {
  public:
   // Walks up from `view` to the content it is shown in.
   bool shownWithText(SyntaxNode view, int depth) const {
+    if (!spend()) return false;
     SyntaxNode child = view;
     for (SyntaxNode node = view.parent(); node; child = node, node = node.parent()) {
       switch (node.kind()) {
@@ -145,6 +150,9 @@ class TextSearch {
 
  private:
   enum class Step { keepGoing, shown, stop };
+
+  mutable int budget_ = kNodeBudget;
+  mutable std::unordered_map<uint32_t, bool> knownDeclarations_;
 
   // What a call around the view says: it shows text with it, ends the search, or is passed.
   Step stepThrough(SyntaxNode call, SyntaxNode child, int depth) const {
@@ -189,7 +197,7 @@ class TextSearch {
 
   // True when `node` always shows text wherever it appears.
   bool showsText(SyntaxNode node, int depth) const {
-    if (!node || depth > kMaxDepth) return false;
+    if (!node || depth > kMaxDepth || !spend()) return false;
     switch (node.kind()) {
       case NodeKind::CallExpr:
         return callShowsText(node, depth);
@@ -228,14 +236,14 @@ class TextSearch {
     if (name.empty() || name == "Image") return false;
     if (!startsUppercase(name)) {
       const SyntaxNode declaration = memberDeclaration(call, name);
-      return declaration && showsText(declaredContent(declaration), depth + 1);
+      return declaration && declarationShowsText(declaration, depth + 1);
     }
     if (isOneOf(kTitledViews, name) && hasTitle(call)) return true;
     if (!isSwiftUIBuiltInView(name)) {
       if (hasStringArgument(call)) return true;
       const SyntaxNode type = typeDeclarationNamed(call.tree().root(), name);
       const SyntaxNode body = type ? bodyOf(type) : SyntaxNode();
-      if (body && showsText(declaredContent(body), depth + 1)) return true;
+      if (body && declarationShowsText(body, depth + 1)) return true;
     }
     return std::ranges::any_of(closuresOf(call),
                                [&](SyntaxNode closure) { return showsText(closure, depth); });
@@ -246,8 +254,21 @@ class TextSearch {
     if (name.empty() || startsUppercase(name)) return false;
     const SyntaxNode declaration = memberDeclaration(use, name);
     if (!declaration || declaration.isAncestorOf(use)) return false;
-    return showsText(declaredContent(declaration), depth + 1);
+    return declarationShowsText(declaration, depth + 1);
   }
+
+  // What a property, function or view body shows, worked out once per search.
+  bool declarationShowsText(SyntaxNode declaration, int depth) const {
+    if (const auto known = knownDeclarations_.find(declaration.index());
+        known != knownDeclarations_.end()) {
+      return known->second;
+    }
+    const bool shows = showsText(declaredContent(declaration), depth);
+    knownDeclarations_.emplace(declaration.index(), shows);
+    return shows;
+  }
+
+  bool spend() const { return budget_-- > 0; }
 
   // An `if` with an `else` (or a `switch`) all of whose branches show text.
   bool everyBranchShowsText(SyntaxNode branching, int depth) const {
