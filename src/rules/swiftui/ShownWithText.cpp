@@ -67,9 +67,7 @@ class TextSearch {
     for (SyntaxNode node = view.parent(); node; child = node, node = node.parent()) {
       if (node.is(NodeKind::CodeBlockItemList)) {
         if (isOneOf(kSeparatingContainers, calleeName(callOwning(node)))) return false;
-        for (const SyntaxNode item : node.children()) {
-          if (item != child && text_.showsText(item, depth)) return true;
-        }
+        if (shownInBlock(node, child, depth)) return true;
       } else if (node.is(NodeKind::CallExpr)) {
         const Step step = stepThrough(node, child, depth);
         if (step != Step::keepGoing) return step == Step::shown;
@@ -84,6 +82,23 @@ class TextSearch {
 
  private:
   enum class Step { keepGoing, shown, stop };
+
+  // Text among the other statements of the block that holds `child`. In a vertical stack only
+  // text below counts: an image above a heading or message illustrates it, an image below a
+  // heading (a chart under its title) is content of its own.
+  bool shownInBlock(SyntaxNode block, SyntaxNode child, int depth) {
+    const std::string_view owner = calleeName(callOwning(block));
+    const bool onlyBelow = owner == "VStack" || owner == "LazyVStack";
+    bool below = false;
+    for (const SyntaxNode item : block.children()) {
+      if (item == child) {
+        below = true;
+      } else if ((below || !onlyBelow) && text_.showsText(item, depth)) {
+        return true;
+      }
+    }
+    return false;
+  }
 
   // What a call around the view says: it shows text with it, ends the search, or is passed.
   Step stepThrough(SyntaxNode call, SyntaxNode child, int depth) {

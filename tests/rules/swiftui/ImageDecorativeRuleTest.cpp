@@ -124,6 +124,9 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatTextBesideThemNames) {
       {"HStack { Image(systemName: \"star\"); Text(\"Favorites\") }", 1, 0},
       {"VStack {\n  Image(\"welcome\").resizable()\n  VStack { Text(\"Welcome\") }\n}", 1, 0},
       {"ZStack { Image(\"bg\"); Text(\"Sale\") }", 1, 0},
+      // In a vertical stack only text below counts: a chart under its heading is content.
+      {"VStack {\n  Text(\"Weekly steps\")\n  Image(\"chart\").resizable()\n}", 1, 1},
+      {"HStack { Text(\"Local Network\"); Image(systemName: \"checkmark\") }", 1, 0},
       {"Text(\"Inbox\").overlay(Image(systemName: \"circle.fill\"))", 1, 0},
       {"Text(\"Inbox\").background { Image(\"paper\") }", 1, 0},
       // Titled controls and views show text too; an empty title does not.
