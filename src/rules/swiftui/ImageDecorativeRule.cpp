@@ -1,9 +1,14 @@
 #include "rules/swiftui/ImageDecorativeRule.h"
 
+#include <algorithm>
+
 #include "rules/FindingBuilder.h"
+#include "rules/ImportedModules.h"
 #include "rules/RuleSupport.h"
 #include "rules/swiftui/AccessibilityModifier.h"
+#include "rules/swiftui/CallerSuppliedImage.h"
 #include "rules/swiftui/ControlLabel.h"
+#include "rules/swiftui/ShownWithText.h"
 
 namespace kestrivane::rules {
 
@@ -32,13 +37,36 @@ bool buttonContainsText(SyntaxNode button) {
   return containsCallNamed(button, {"Text", "Label"});
 }
 
+// The image a share sheet previews (`SharePreview(title, image: Image(...))`): not on screen.
+bool isSharePreviewImage(SyntaxNode image) {
+  for (SyntaxNode ancestor = image.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (isCallNamed(ancestor, "SharePreview")) return true;
+  }
+  return false;
+}
+
 // Precise mode: an image labelled or hidden in the older `.accessibility(...)` form, one that a
-// text beside it names, or one that belongs to a control judged as a whole (a button or link
-// that shows only images is reported once, by the missing-label rule).
+// text beside it names, one that belongs to a control judged as a whole (a button or link
+// that shows only images is reported once, by the missing-label rule), one that is not on
+// screen, or one whose meaning the code creating the view decides.
 bool isAccountedFor(SyntaxNode image) {
   return hasAncestorMatching(image, isAccessibilityLabelModifier) ||
          hasAncestorMatching(image, isAccessibilityHiddenModifier) || isInLabelIcon(image) ||
-         enclosingButtonOrLinkLabelling(image);
+         enclosingButtonOrLinkLabelling(image) || isSharePreviewImage(image) ||
+         isShownWithText(image) || isCallerSuppliedImage(image);
+}
+
+// A file that imports modules but not SwiftUI, and declares no view, cannot show a SwiftUI
+// `Image`: an `Image(...)` there is some other type of that name (a module's own image class).
+bool mayShowSwiftUIImages(SyntaxNode root) {
+  const std::vector<std::string_view> modules = importedModules(root);
+  if (modules.empty() || std::ranges::find(modules, "SwiftUI") != modules.end()) return true;
+  for (const SyntaxNode node : root.descendants()) {
+    const std::string_view text = node.trimmedText();
+    if (node.is(NodeKind::InheritedType) && text == "View") return true;
+    if (node.is(NodeKind::Other) && text == "some View") return true;
+  }
+  return false;
 }
 
 Reference hiddenReference() {
@@ -105,7 +133,10 @@ void ImageDecorativeRule::visit(SyntaxNode node) {
       hasAncestorModifier(node, "tabItem")) {
     return;
   }
-  if (context().precise() && isAccountedFor(node)) return;
+  if (context().precise()) {
+    if (!swiftUIFile_) swiftUIFile_ = mayShowSwiftUIImages(node.tree().root());
+    if (!*swiftUIFile_ || isAccountedFor(node)) return;
+  }
   processedPositions_.insert(key);
   const SyntaxNode button = enclosingButton(node);
   if (button && buttonContainsText(button)) return;

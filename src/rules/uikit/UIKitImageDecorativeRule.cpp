@@ -34,8 +34,8 @@ void UIKitImageDecorativeRule::visit(SyntaxNode node) {
       imageViews_.insert(key);
       imageViewDeclarations_[std::move(key)] = placeOf(node);
     }
-  } else if (node.is(NodeKind::SequenceExpr)) {
-    if (const auto configuration = configurationOf(node)) record(*configuration);
+  } else if (const auto configuration = configurationOf(node)) {
+    record(*configuration);
   }
 }
 
@@ -68,7 +68,26 @@ void UIKitImageDecorativeRule::linkSetupClosures(SyntaxNode declaration) {
 }
 
 std::optional<UIKitImageDecorativeRule::Configuration> UIKitImageDecorativeRule::configurationOf(
-    SyntaxNode sequence) {
+    SyntaxNode node) {
+  if (node.is(NodeKind::SequenceExpr)) return assignedConfiguration(node);
+  if (node.is(NodeKind::CallExpr)) return gestureConfiguration(node);
+  return std::nullopt;
+}
+
+// `name.addGestureRecognizer(...)` makes the view respond to touch.
+std::optional<UIKitImageDecorativeRule::Configuration>
+UIKitImageDecorativeRule::gestureConfiguration(SyntaxNode call) {
+  const SyntaxNode callee = call.calledExpression();
+  if (!callee.is(NodeKind::MemberAccess) || callee.memberName() != "addGestureRecognizer") {
+    return std::nullopt;
+  }
+  const auto name = extractVariableName(callee.base());
+  if (!name) return std::nullopt;
+  return Configuration{*name, ConfigurationKind::exposed};
+}
+
+std::optional<UIKitImageDecorativeRule::Configuration>
+UIKitImageDecorativeRule::assignedConfiguration(SyntaxNode sequence) {
   const auto assignment = simpleAssignment(sequence);
   if (!assignment || !assignment->target.is(NodeKind::MemberAccess)) return std::nullopt;
   const SyntaxNode target = assignment->target;
@@ -78,9 +97,11 @@ std::optional<UIKitImageDecorativeRule::Configuration> UIKitImageDecorativeRule:
   const std::string_view member = target.memberName();
   if (member == "accessibilityLabel") {
     if (!isEmptyOrNil(assignment->value)) return Configuration{*name, ConfigurationKind::labelled};
-  } else if (member == "isAccessibilityElement") {
+  } else if (member == "isAccessibilityElement" || member == "isUserInteractionEnabled") {
     const SyntaxNode value = assignment->value;
-    if (value.is(NodeKind::BooleanLiteral) && value.trimmedText() == "false") {
+    if (!value.is(NodeKind::BooleanLiteral)) return std::nullopt;
+    if (value.trimmedText() == "true") return Configuration{*name, ConfigurationKind::exposed};
+    if (member == "isAccessibilityElement" && value.trimmedText() == "false") {
       return Configuration{*name, ConfigurationKind::notElement};
     }
   }
@@ -88,9 +109,17 @@ std::optional<UIKitImageDecorativeRule::Configuration> UIKitImageDecorativeRule:
 }
 
 void UIKitImageDecorativeRule::record(const Configuration& configuration) {
-  auto& names = configuration.kind == ConfigurationKind::labelled ? hasAccessibilityLabel_
-                                                                  : notAccessibilityElement_;
-  names.emplace(configuration.name);
+  switch (configuration.kind) {
+    case ConfigurationKind::labelled:
+      hasAccessibilityLabel_.emplace(configuration.name);
+      break;
+    case ConfigurationKind::notElement:
+      notAccessibilityElement_.emplace(configuration.name);
+      break;
+    case ConfigurationKind::exposed:
+      exposed_.emplace(configuration.name);
+      break;
+  }
 }
 
 bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
@@ -102,11 +131,16 @@ bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
   return configured(name) || (alias != aliases_.end() && configured(alias->second));
 }
 
+bool UIKitImageDecorativeRule::isExposed(const std::string& name) const {
+  const auto alias = aliases_.find(name);
+  return exposed_.contains(name) || (alias != aliases_.end() && exposed_.contains(alias->second));
+}
+
 void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
   if (!node.is(NodeKind::SourceFile)) return;
   std::vector<NamedPlace> places;
   for (const std::string& name : imageViews_) {
-    if (isConfigured(name)) continue;
+    if (isConfigured(name) || (context().precise() && !isExposed(name))) continue;
     if (auto it = imageViewDeclarations_.find(name); it != imageViewDeclarations_.end()) {
       places.push_back({name, &it->second});
     }

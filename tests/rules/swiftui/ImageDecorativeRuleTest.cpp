@@ -111,6 +111,112 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesIconsToTheElementTheyDecorate) {
   }
 }
 
+// Precise mode, images that text shown with them names: `defaultCount` and `preciseCount`
+// are the findings of each mode.
+TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatTextBesideThemNames) {
+  struct Case {
+    std::string source;
+    size_t defaultCount;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      // An icon beside its text, an illustration above a heading, a background behind text.
+      {"HStack { Image(systemName: \"star\"); Text(\"Favorites\") }", 1, 0},
+      {"VStack {\n  Image(\"welcome\").resizable()\n  VStack { Text(\"Welcome\") }\n}", 1, 0},
+      {"ZStack { Image(\"bg\"); Text(\"Sale\") }", 1, 0},
+      // In a vertical stack only text below counts: a chart under its heading is content.
+      {"VStack {\n  Text(\"Weekly steps\")\n  Image(\"chart\").resizable()\n}", 1, 1},
+      {"HStack { Text(\"Local Network\"); Image(systemName: \"checkmark\") }", 1, 0},
+      {"Text(\"Inbox\").overlay(Image(systemName: \"circle.fill\"))", 1, 0},
+      {"Text(\"Inbox\").background { Image(\"paper\") }", 1, 0},
+      // Titled controls and views show text too; an empty title does not.
+      {"HStack { Image(\"shake\"); Toggle(\"Shake device\", isOn: $on) }", 1, 0},
+      {"HStack { Image(\"shake\"); Toggle(\"\", isOn: $on) }", 1, 1},
+      {"HStack { Image(\"v\"); InfoRow(title: \"Version\", value: v) }", 1, 0},
+      {"Annotation(\"Home\", coordinate: home) { Image(systemName: \"house\") }", 1, 0},
+      // Text shown only sometimes does not name the image; text in every branch does.
+      {"VStack { Image(\"gear\"); if showLabel { Text(\"Tools\") } }", 1, 1},
+      {"VStack { Image(\"x\"); if a { Text(\"A\") } else { Text(\"B\") } }", 1, 0},
+      {"VStack { Image(\"x\"); if a { Text(\"A\") } else if b { Text(\"B\") } }", 1, 1},
+      {"VStack { Image(\"x\"); switch s { case .a: Text(\"A\"); default: Text(\"B\") } }", 1, 0},
+      {"HStack { Text(\"Status\"); if let s = status { Text(s.text); Image(s.icon) } }", 1, 0},
+      {"VStack { if a { Image(\"x\") } else { Text(\"y\") } }", 1, 1},
+      // Views the file builds elsewhere are looked into: properties, functions, types.
+      {"struct S: View {\n  var body: some View { HStack { Image(\"x\"); header } }\n"
+       "  var header: some View { Text(\"Hi\") }\n}",
+       1, 0},
+      {"struct S: View {\n  var body: some View { HStack { Image(\"x\"); Info() } }\n}\n"
+       "struct Info: View {\n  var body: some View { VStack { Text(\"Hi\") } }\n}",
+       1, 0},
+      // An image built in a helper is judged where the file uses it, every use alike.
+      {"struct S: View {\n  var body: some View { HStack { avatar; Text(name) } }\n"
+       "  var avatar: some View { Circle().overlay(Image(\"me\")) }\n}",
+       1, 0},
+      {"struct S: View {\n  var body: some View {\n    HStack { avatar(); Text(name) }\n"
+       "    Button(action: open) { avatar() }\n  }\n"
+       "  func avatar() -> some View { Image(\"me\") }\n}",
+       1, 1},
+      // Still reported: no text in the nearest stack, separate rows, content shown elsewhere.
+      {"HStack { Image(\"a\"); Image(\"b\") }", 2, 2},
+      {"VStack { Text(\"Rating\"); HStack { Image(\"star\"); Image(\"star\") } }", 2, 2},
+      {"List { Image(\"banner\"); Text(\"News\") }", 1, 1},
+      {"HStack { Text(\"Tags\"); ForEach(tags) { Image($0) } }", 1, 1},
+      {"Text(\"Photo\").sheet(isPresented: $shown) { Image(\"large\") }", 1, 1},
+      {"Menu { share() } label: { HStack { Image(\"a\") } }", 1, 1},
+      {"struct S: View {\n  var body: some View { Button(action: open) { avatar } }\n"
+       "  var avatar: some View { Image(\"me\") }\n}",
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::runRule<ImageDecorativeRule>(c.source).size(), c.defaultCount) << c.source;
+    EXPECT_EQ(testing::runRulePrecise<ImageDecorativeRule>(c.source).size(), c.preciseCount)
+        << c.source;
+  }
+}
+
+// Precise mode, images that are not on screen, not SwiftUI's, or whose meaning the code
+// creating the view decides.
+TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatAreNotTheViewsToLabel) {
+  struct Case {
+    std::string source;
+    size_t defaultCount;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      // The preview of a share sheet.
+      {"ShareLink(item: url, preview: SharePreview(\"Photo\", image: Image(\"photo\")))", 1, 0},
+      // A file that leaves SwiftUI out of its imports has another `Image` type.
+      {"import ExpoModulesCore\nfunc load() -> Image? { Image(cached) }", 1, 0},
+      {"import SwiftUI\nfunc load() -> Image? { Image(cached) }", 1, 1},
+      {"@preconcurrency import SwiftUI\nlet logo = Image(\"logo\")", 1, 1},
+      {"import struct SwiftUI.Image\nlet logo = Image(\"logo\")", 1, 1},
+      {"import UIKit\nstruct V: View { var body: some View { Image(\"x\") } }", 1, 1},
+      {"let logo = Image(\"logo\")", 1, 1},
+      // The creator of the view hands the image in, or receives it.
+      {"struct Icon: View { let name: String; var body: some View { Image(systemName: name) } }", 1,
+       0},
+      {"struct Icon: View { let photo: UIImage?\n"
+       "  var body: some View { if let photo { Image(uiImage: photo) } } }",
+       1, 0},
+      {"struct Remote<C: View>: View { let content: (Image) -> C; @State var loaded = UIImage()\n"
+       "  var body: some View { content(Image(uiImage: loaded).resizable()) } }",
+       1, 0},
+      // The view's own state, a value of its own or a model's member: the view decides.
+      {"struct Icon: View { @State var name = \"x\"; var body: some View { Image(name) } }", 1, 1},
+      {"struct Icon: View { @Environment(\\.icon) var name; var body: some View { Image(name) } }",
+       1, 1},
+      {"struct Icon: View { let name = \"x\"; var body: some View { Image(name) } }", 1, 1},
+      {"struct Badge: View { let status: Status\n"
+       "  var body: some View { Image(systemName: status.icon) } }",
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::runRule<ImageDecorativeRule>(c.source).size(), c.defaultCount) << c.source;
+    EXPECT_EQ(testing::runRulePrecise<ImageDecorativeRule>(c.source).size(), c.preciseCount)
+        << c.source;
+  }
+}
+
 TEST(ImageDecorativeRuleTest, MetadataAndBothFindingVariants) {
   const RuleInfo& info = ImageDecorativeRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.SWIFTUI.IMAGE_DECORATIVE");

@@ -124,6 +124,37 @@ TEST(MissingLabelRuleTest, PreciseModeReadsTheLabelWhereTheControlKeepsIt) {
   }
 }
 
+TEST(MissingLabelRuleTest, PreciseModeReadsALabelClosureOnALineOfItsOwn) {
+  struct Case {
+    std::string source;
+    Positions precisePositions;
+  };
+  const std::vector<Case> cases = {
+      {"Button {\n  close()\n}\nlabel: {\n  Image(systemName: \"xmark\")\n}", {{1, 1}}},
+      {"VStack {\n  Button {\n    close()\n  }\n  label: {\n    Image(\"x\")\n  }\n"
+       "  .buttonStyle(.plain)\n}",
+       {{2, 3}}},
+      {"NavigationLink {\n  Settings()\n}\nlabel: {\n  Image(systemName: \"gear\")\n}", {{1, 1}}},
+      // Text in the label, or an accessibility label chained after it, names the control.
+      {"Button {\n  go()\n}\nlabel: {\n  HStack { Image(\"x\"); Text(\"Go\") }\n}", {}},
+      {"Button {\n  close()\n}\nlabel: {\n  Image(\"x\")\n}\n.accessibilityLabel(\"Close\")", {}},
+      {"Button {\n  close()\n}\nlabel: {\n  Image(\"x\").accessibilityLabel(\"Close\")\n}", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positionsOf(testing::runRule<MissingLabelRule>(c.source)), Positions{}) << c.source;
+    EXPECT_EQ(positionsOf(testing::runRulePrecise<MissingLabelRule>(c.source)), c.precisePositions)
+        << c.source;
+  }
+
+  // The finding spans the control as written, its label included.
+  const auto findings = testing::runRulePrecise<MissingLabelRule>(
+      "Button {\n  close()\n}\nlabel: {\n  Image(\"x\")\n}\n.padding()\n");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].location(), (Location{"Test.swift", 1, 1, 6, 2}));
+  EXPECT_EQ(findings[0].evidence().snippets.at(0).code,
+            "Button {\n  close()\n}\nlabel: {\n  Image(\"x\")\n}");
+}
+
 TEST(MissingLabelRuleTest, PreciseFindingsMatchTheDefaultOnesAndNameTheControl) {
   const std::string button = "Button(action: close) {\n  Image(systemName: \"xmark\")\n}\n";
   const auto plain = testing::runRule<MissingLabelRule>(button);

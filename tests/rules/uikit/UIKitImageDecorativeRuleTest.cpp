@@ -81,8 +81,11 @@ TEST(UIKitImageDecorativeRuleTest, PreciseModeTreatsASetupClosuresLocalAsTheProp
       "  let imageView = UIImageView(image: icon)\n"
       "  return imageView\n"
       "}()\n";
+  // Precise mode reports only image views the file exposes to VoiceOver or to touch; the
+  // sources expose the views whose precise findings the cases are about.
+  const std::string exposeLogo = "logo.isAccessibilityElement = true\n";
   const std::vector<Case> cases = {
-      {logo, {{1, 1, "logo"}, {2, 3, "imageView"}}, {{1, 1, "logo"}}},
+      {logo + exposeLogo, {{1, 1, "logo"}, {2, 3, "imageView"}}, {{1, 1, "logo"}}},
       // What the closure does to its local configures the property, and the other way round.
       {"let logo: UIImageView = {\n  let iv = UIImageView()\n  iv.isAccessibilityElement = "
        "false\n  return iv\n}()",
@@ -91,18 +94,60 @@ TEST(UIKitImageDecorativeRuleTest, PreciseModeTreatsASetupClosuresLocalAsTheProp
       {logo + "logo.accessibilityLabel = \"Company\"", {{2, 3, "imageView"}}, {}},
       // Each closure's local belongs to its own property.
       {"let icon: UIImageView = { let iv = UIImageView(); iv.isAccessibilityElement = false; "
-       "return iv }()\nlet photo: UIImageView = { let iv = UIImageView(); return iv }()",
+       "return iv }()\nlet photo: UIImageView = { let iv = UIImageView(); return iv }()\n"
+       "photo.isUserInteractionEnabled = true",
        {{1, 1, "icon"}, {2, 1, "photo"}},
        {{2, 1, "photo"}}},
       // An untyped property keeps the local's finding; configuring the property silences it.
-      {untyped, {{2, 3, "imageView"}}, {{2, 3, "imageView"}}},
+      {untyped + "logo.addGestureRecognizer(tap)", {{2, 3, "imageView"}}, {{2, 3, "imageView"}}},
       {untyped + "logo.isAccessibilityElement = false", {{2, 3, "imageView"}}, {}},
       // A local that is not returned is a view of its own.
       {"let logo: UIImageView = {\n  let iv = UIImageView()\n  return UIImageView(image: "
-       "iv.image)\n}()",
+       "iv.image)\n}()\n" +
+           exposeLogo + "iv.isAccessibilityElement = true",
        {{1, 1, "logo"}, {2, 3, "iv"}},
        {{1, 1, "logo"}, {2, 3, "iv"}}},
-      {"let logo: UIImageView = makeLogo()", {{1, 1, "logo"}}, {{1, 1, "logo"}}},
+      {"let logo: UIImageView = makeLogo()\n" + exposeLogo, {{1, 1, "logo"}}, {{1, 1, "logo"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<UIKitImageDecorativeRule>(c.source)), c.defaultReported)
+        << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<UIKitImageDecorativeRule>(c.source)),
+              c.preciseReported)
+        << c.source;
+  }
+}
+
+TEST(UIKitImageDecorativeRuleTest, PreciseModeReportsOnlyImageViewsTheFileExposes) {
+  struct Case {
+    std::string source;
+    Reported defaultReported;
+    Reported preciseReported;
+  };
+  const std::string logo = "let logo = UIImageView(image: icon)\n";
+  const std::vector<Case> cases = {
+      // UIKit leaves an image view out of VoiceOver unless the code puts it in.
+      {logo, {{1, 1, "logo"}}, {}},
+      {"class C {\n  @IBOutlet weak var photo: UIImageView!\n}", {{2, 3, "photo"}}, {}},
+      {logo + "logo.isHidden = true", {{1, 1, "logo"}}, {}},
+      // Made an accessibility element, or made to respond to touch, it needs a name.
+      {logo + "logo.isAccessibilityElement = true", {{1, 1, "logo"}}, {{1, 1, "logo"}}},
+      {logo + "self.logo.isUserInteractionEnabled = true", {{1, 1, "logo"}}, {{1, 1, "logo"}}},
+      {logo + "logo.addGestureRecognizer(UITapGestureRecognizer(target: self, action: "
+              "#selector(open)))",
+       {{1, 1, "logo"}},
+       {{1, 1, "logo"}}},
+      {"let logo: UIImageView = {\n  let iv = UIImageView()\n  iv.isAccessibilityElement = true\n"
+       "  return iv\n}()",
+       {{1, 1, "logo"}, {2, 3, "iv"}},
+       {{1, 1, "logo"}}},
+      // A name, or an explicit decision to keep it out, still settles it.
+      {logo + "logo.isAccessibilityElement = true\nlogo.accessibilityLabel = \"Company\"", {}, {}},
+      {logo + "logo.isUserInteractionEnabled = true\nlogo.isAccessibilityElement = false", {}, {}},
+      // Only `true` exposes; touching another view's properties does not.
+      {logo + "logo.isUserInteractionEnabled = false", {{1, 1, "logo"}}, {}},
+      {logo + "header.logo.isAccessibilityElement = true", {{1, 1, "logo"}}, {}},
+      {logo + "view.addGestureRecognizer(tap)", {{1, 1, "logo"}}, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(summarize(testing::runRule<UIKitImageDecorativeRule>(c.source)), c.defaultReported)
