@@ -145,6 +145,7 @@ ResolvedConfig ConfigLoader::resolve(const KestrivaneConfig& config,
   resolved.includePatterns = config.include.value_or(std::vector<std::string>{});
   resolved.wcagLevel = config.wcagLevel ? config.wcagLevel : preset.wcagLevel;
   resolved.precise = config.precise.value_or(false);
+  if (config.components) resolved.components = *config.components;
   return resolved;
 }
 

@@ -1,8 +1,11 @@
 #include "config/KestrivaneConfig.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "config/ConfigDecodingError.h"
+#include "rules/ComponentTargets.h"
 #include "shared/JsonWriter.h"
 
 namespace kestrivane {
@@ -25,6 +28,47 @@ std::vector<std::string> readTexts(const nlohmann::json& json, const char* key) 
     texts.push_back(item.get<std::string>());
   }
   return texts;
+}
+
+// Letters, digits and `_`, not starting with a digit; bytes outside ASCII count as letters.
+bool isIdentifier(std::string_view name) {
+  if (name.empty() || (name.front() >= '0' && name.front() <= '9')) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+std::string targetList() {
+  std::string list;
+  for (std::string_view target : rules::componentTargets()) {
+    if (!list.empty()) list += ", ";
+    list += target;
+  }
+  return list;
+}
+
+std::map<std::string, std::string, std::less<>> readComponents(const nlohmann::json& json) {
+  if (!json.is_object()) throw ConfigDecodingError("\"components\" must be an object");
+  std::map<std::string, std::string, std::less<>> components;
+  for (const auto& [name, target] : json.items()) {
+    if (!isIdentifier(name)) {
+      throw ConfigDecodingError("Component name \"" + name + "\" is not a Swift type name");
+    }
+    if (rules::isComponentTarget(name)) {
+      throw ConfigDecodingError("Component name \"" + name + "\" is a built-in name");
+    }
+    if (!target.is_string()) {
+      throw ConfigDecodingError("Component \"" + name + "\" must map to a text");
+    }
+    const auto& builtIn = target.get_ref<const std::string&>();
+    if (!rules::isComponentTarget(builtIn)) {
+      throw ConfigDecodingError("Unknown built-in \"" + builtIn + "\" for component \"" + name +
+                                "\" (use " + targetList() + ")");
+    }
+    components.emplace(name, builtIn);
+  }
+  return components;
 }
 
 }  // namespace
@@ -65,6 +109,9 @@ KestrivaneConfig KestrivaneConfig::fromJson(const nlohmann::json& json) {
     if (!precise->is_boolean()) throw ConfigDecodingError("\"precise\" must be true or false");
     config.precise = precise->get<bool>();
   }
+  if (const auto* components = member(json, "components")) {
+    config.components = readComponents(*components);
+  }
   return config;
 }
 
@@ -85,6 +132,11 @@ JsonValue KestrivaneConfig::toJsonValue() const {
   if (include) result.set("include", texts(*include));
   if (wcagLevel) result.set("wcagLevel", toText(*wcagLevel));
   if (precise) result.set("precise", *precise);
+  if (components) {
+    auto entries = JsonValue::object();
+    for (const auto& [name, builtIn] : *components) entries.set(name, builtIn);
+    result.set("components", std::move(entries));
+  }
   return result;
 }
 

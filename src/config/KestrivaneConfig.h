@@ -22,6 +22,8 @@ struct KestrivaneConfig {
   std::optional<std::vector<std::string>> include;
   std::optional<WCAGLevel> wcagLevel;
   std::optional<bool> precise;
+  // A team's own component names and the built-in each stands for (`DSButton` -> `Button`).
+  std::optional<std::map<std::string, std::string, std::less<>>> components;
 
   // Stands for "no configuration file".
   static KestrivaneConfig empty() { return {}; }

@@ -21,6 +21,8 @@ struct ResolvedConfig {
   // Ids the configuration file's own `rules` enables ("enabled": true), whatever the preset
   // says; precise mode runs advisory rules only when named here.
   std::set<std::string> ownEnabledRuleIds;
+  // A team's own component names read as the built-in each stands for; empty: none.
+  std::map<std::string, std::string, std::less<>> components;
 
   static ResolvedConfig defaultConfig() { return {}; }
 

@@ -154,9 +154,14 @@ struct RunContext {
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
-// caches written before precise mode existed stay valid.
+// caches written before precise mode and components existed stay valid.
 std::string runDigest(std::string optionsText, const AnalysisMode& mode) {
-  if (mode.precise) optionsText += optionsText.empty() ? "precise" : ";precise";
+  const auto append = [&optionsText](std::string_view part) {
+    if (!optionsText.empty()) optionsText += ';';
+    optionsText += part;
+  };
+  if (mode.precise) append("precise");
+  for (const auto& [name, builtIn] : mode.components) append("component " + name + "=" + builtIn);
   return optionsText;
 }
 
@@ -198,6 +203,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     result.error = "Skipped: file has severe syntax issues";
     return result;
   }
+  tree->aliasNames(run.mode.components);
   const RuleContext context(filePath, tree->source(), run.mode);
   std::vector<std::unique_ptr<Rule>> rules;
   rules.reserve(run.ruleTypes.size());

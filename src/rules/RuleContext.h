@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "syntax/SyntaxTree.h"
+
 namespace kestrivane {
 
 // Run-wide choices every rule may read.
@@ -12,6 +14,9 @@ struct AnalysisMode {
   // Precise mode: rules skip shapes that are not problems for people using assistive
   // technology and look at common shapes the plain rules miss. Off: the rules as documented.
   bool precise = false;
+  // A team's own components and the built-in each stands for (`DSButton` -> `Button`): the
+  // analysis reads their names as the built-in's (see syntax::SyntaxTree::aliasNames).
+  syntax::NameAliases components = {};
 
   bool operator==(const AnalysisMode&) const = default;
 };

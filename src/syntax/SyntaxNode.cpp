@@ -174,6 +174,7 @@ SyntaxNode SyntaxNode::expression() const {
 
 std::string_view SyntaxNode::baseName() const {
   if (!is(NodeKind::DeclRef)) return {};
+  if (hasFlag(kFlagAliased)) return tree_->aliasOf(index_);
   return trimmedText();
 }
 
@@ -290,6 +291,7 @@ SyntaxNode SyntaxNode::accessorBlock() const {
 
 std::string_view SyntaxNode::typeText() const {
   if (!is(NodeKind::TypeAnnotation)) return {};
+  if (hasFlag(kFlagAliased)) return tree_->aliasOf(index_);
   std::string_view text = trimmedText();
   if (!text.empty() && text.front() == ':') text.remove_prefix(1);
   return trimWhitespace(text);

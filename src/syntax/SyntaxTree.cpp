@@ -44,6 +44,40 @@ std::string_view SyntaxTree::auxText(uint32_t index) const {
                                           field(index, kAuxLength, span->length));
 }
 
+void SyntaxTree::aliasNames(const NameAliases& aliases) {
+  constexpr auto kNotAliased = static_cast<uint8_t>(~kFlagAliased);
+  for (const auto& entry : aliases_) nodes_[entry.first].flags &= kNotAliased;
+  aliases_.clear();
+  if (aliases.empty()) return;
+  const auto count = static_cast<uint32_t>(nodes_.size());
+  for (uint32_t index = 0; index < count; ++index) {
+    const SyntaxNode node(this, index);
+    if (node.is(NodeKind::DeclRef)) {
+      if (auto found = aliases.find(node.baseName()); found != aliases.end()) {
+        aliases_.emplace_back(index, found->second);
+      }
+    } else if (node.is(NodeKind::TypeAnnotation)) {
+      std::string_view type = node.typeText();
+      std::string_view mark;  // `!` or `?` of an optional, kept after the alias
+      if (type.ends_with('!') || type.ends_with('?')) {
+        mark = type.substr(type.size() - 1);
+        type.remove_suffix(1);
+      }
+      if (auto found = aliases.find(type); found != aliases.end()) {
+        aliases_.emplace_back(index, found->second + std::string(mark));
+      }
+    }
+  }
+  for (const auto& entry : aliases_) nodes_[entry.first].flags |= kFlagAliased;
+}
+
+std::string_view SyntaxTree::aliasOf(uint32_t index) const {
+  auto it = std::lower_bound(aliases_.begin(), aliases_.end(), index,
+                             [](const auto& entry, uint32_t i) { return entry.first < i; });
+  return it != aliases_.end() && it->first == index ? std::string_view(it->second)
+                                                    : std::string_view();
+}
+
 void SyntaxTree::addEscape(uint32_t index, Field which, uint32_t value) {
   escapes_.push_back(Escape{index, which, value});
 }
@@ -87,7 +121,8 @@ void SyntaxTree::pack(const std::vector<NodeData>& wide) {
 size_t SyntaxTree::memoryUsageWithoutText() const {
   size_t bytes = sizeof(SyntaxTree) + nodes_.capacity() * sizeof(PackedNode) +
                  escapes_.capacity() * sizeof(Escape) + aux_.capacity() * sizeof(AuxSpan) +
-                 lineStarts_.capacity() * sizeof(uint32_t);
+                 lineStarts_.capacity() * sizeof(uint32_t) +
+                 aliases_.capacity() * sizeof(decltype(aliases_)::value_type);
   return bytes;
 }
 

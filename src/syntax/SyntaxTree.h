@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +60,11 @@ enum NodeFlag : uint8_t {
   kFlagRawString = 2,        // #" ... "#
   kFlagHasLabel = 4,         // Argument / AdditionalTrailingClosure with a label
   kFlagIsLet = 8,            // VariableDecl introduced by `let`
+  kFlagAliased = 16,         // DeclRef / TypeAnnotation read under another name (aliasNames)
 };
+
+// Name -> the name it is read as (see SyntaxTree::aliasNames).
+using NameAliases = std::map<std::string, std::string, std::less<>>;
 
 // A light handle to one node of a tree: a tree pointer and an index. Cheap to copy.
 // Kind-specific accessors return a null node (or an empty text) when they do not apply.
@@ -242,6 +247,13 @@ class SyntaxTree {
   static constexpr uint64_t kDefaultTimeoutMicros = 3'000'000;
 
   std::string_view source() const { return source_; }
+  // Reads every name in `aliases` as the name it maps to: a DeclRef spelled `from` (callee,
+  // reference or member name) has the baseName `to`, and a type annotation spelled `from`,
+  // `from!` or `from?` has the typeText `to` with the same mark. Node texts stay as written.
+  // Call before the tree is read; a later call replaces the earlier aliases.
+  void aliasNames(const NameAliases& aliases);
+  // The name node `index` is read as; only for nodes flagged kFlagAliased.
+  std::string_view aliasOf(uint32_t index) const;
   SyntaxNode root() const { return SyntaxNode(this, 0); }
   size_t nodeCount() const { return nodes_.size(); }
   // One node unpacked. Always inlined, so that `node(i).kind` costs no more than kindOf(i);
@@ -338,8 +350,9 @@ class SyntaxTree {
   std::vector<PackedNode> nodes_;
   // Values that do not fit their 16-bit field, sorted by node index, then field.
   std::vector<Escape> escapes_;
-  std::vector<AuxSpan> aux_;          // nodes with a kind-specific span, sorted by index
-  std::vector<uint32_t> lineStarts_;  // offset of the first byte of every line
+  std::vector<AuxSpan> aux_;  // nodes with a kind-specific span, sorted by index
+  std::vector<std::pair<uint32_t, std::string>> aliases_;  // sorted by index (aliasNames)
+  std::vector<uint32_t> lineStarts_;                       // offset of the first byte of every line
   int damageCount_ = 0;
   bool timedOut_ = false;
 };

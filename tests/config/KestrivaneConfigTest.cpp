@@ -68,6 +68,48 @@ TEST(KestrivaneConfigTest, RejectsMalformedDocuments) {
   }
 }
 
+TEST(KestrivaneConfigTest, ComponentsNameBuiltInsTheRulesKnow) {
+  auto config = decode(R"({"components": {"DSButton": "Button", "AppIcon": "Image",
+                                          "PrimaryButton": "UIButton", "Ícone_2": "Text"}})");
+  using Components = std::map<std::string, std::string, std::less<>>;
+  EXPECT_EQ(config.components, (Components{{"AppIcon", "Image"},
+                                           {"DSButton", "Button"},
+                                           {"PrimaryButton", "UIButton"},
+                                           {"Ícone_2", "Text"}}));
+  EXPECT_EQ(writeJson(decode(R"({"components": {"A": "Text"}})").toJsonValue()),
+            "{\n  \"components\" : {\n    \"A\" : \"Text\"\n  }\n}");
+  EXPECT_EQ(decode(R"({"components": null})"), KestrivaneConfig::empty());
+  EXPECT_EQ(decode(R"({"components": {}})").components, Components{});
+
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case errors[] = {
+      {R"({"components": ["DSButton"]})", R"("components" must be an object)"},
+      {R"({"components": {"DSButton": 1}})", R"(Component "DSButton" must map to a text)"},
+      {R"({"components": {"DSButton": null}})", R"(Component "DSButton" must map to a text)"},
+      {R"({"components": {"DSButton": "button"}})",
+       R"(Unknown built-in "button" for component "DSButton" (use Button, Image, Label, Link, )"
+       "NavigationLink, NavigationSplitView, NavigationStack, NavigationView, Slider, Stepper, "
+       "Text, Toggle, UIButton, UIImageView, UILabel, UITextField, UITextView)"},
+      {R"({"components": {"DS Button": "Button"}})",
+       R"(Component name "DS Button" is not a Swift type name)"},
+      {R"({"components": {"2Button": "Button"}})",
+       R"(Component name "2Button" is not a Swift type name)"},
+      {R"({"components": {"": "Button"}})", R"(Component name "" is not a Swift type name)"},
+      {R"({"components": {"Image": "Button"}})", R"(Component name "Image" is a built-in name)"},
+  };
+  for (const Case& c : errors) {
+    try {
+      decode(c.text);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const ConfigDecodingError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
 TEST(KestrivaneConfigTest, WritesOnlyPresentFields) {
   EXPECT_EQ(writeJson(RuleConfiguration::defaultSetting().toJsonValue()),
             "{\n  \"enabled\" : true\n}");

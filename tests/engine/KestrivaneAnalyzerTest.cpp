@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/FileWalker.h"
+#include "rules/swiftui/MissingLabelRule.h"
 #include "support/EngineTestRules.h"
 #include "support/TestSupport.h"
 
@@ -256,6 +257,39 @@ TEST(KestrivaneAnalyzerTest, CacheHitsMissesAndInvalidation) {
   AnalysisConfig clearing = cachedIn(cacheDir);
   clearing.cacheConfig.clearCache = true;
   EXPECT_EQ(KestrivaneAnalyzer(kRules).analyze(root.string(), clearing).cacheHits, 0);
+}
+
+TEST(KestrivaneAnalyzerTest, ComponentsAreReadAsTheirBuiltInAndKeyTheCache) {
+  TempDir dir;
+  const fs::path root = dir.path() / "app";
+  dir.write("app/V.swift",
+            "DSButton { Image(systemName: \"gear\") }\n"
+            "AppButton { Image(systemName: \"star\") }\n");
+  const fs::path cacheDir = dir.path() / "cache";
+  const std::vector<RuleType> rules{RuleType::of<rules::MissingLabelRule>()};
+  struct Step {
+    syntax::NameAliases components;
+    bool cacheHit;
+    std::vector<int64_t> reportedLines;
+  };
+  // A result is reused only under the mapping it was found with.
+  const std::vector<Step> steps{
+      {{}, false, {}},
+      {{{"DSButton", "Button"}}, false, {1}},
+      {{{"DSButton", "Button"}}, true, {1}},
+      {{{"AppButton", "Button"}, {"DSButton", "Button"}}, false, {1, 2}},
+      {{}, false, {}},
+      {{}, true, {}},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    AnalysisConfig config = cachedIn(cacheDir);
+    config.mode.components = steps[i].components;
+    const auto result = KestrivaneAnalyzer(rules).analyze(root.string(), config);
+    EXPECT_EQ(result.cacheHits, steps[i].cacheHit ? 1 : 0) << "step " << i;
+    std::vector<int64_t> lines;
+    for (const auto& finding : result.findings) lines.push_back(finding.location().startLine);
+    EXPECT_EQ(lines, steps[i].reportedLines) << "step " << i;
+  }
 }
 
 TEST(KestrivaneAnalyzerTest, CacheHitAfterTheCheckoutMovedReportsTheNewPaths) {

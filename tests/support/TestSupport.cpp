@@ -15,6 +15,7 @@ namespace kestrivane::testing {
 std::vector<Finding> runRule(const RuleType& type, const std::string& source,
                              const std::string& filePath, AnalysisMode mode) {
   auto tree = syntax::SyntaxTree::parse(source);
+  tree->aliasNames(mode.components);
   RuleContext context(filePath, tree->source(), mode);
   std::unique_ptr<Rule> rule = type.create();
   return rule->analyze(tree->root(), context);

@@ -306,6 +306,36 @@ TEST(SyntaxTreeAccessors, StringLiteralContentAsWritten) {
                                                 "StringSegment: now"}));
 }
 
+TEST(SyntaxTreeAccessors, AliasedNamesReadAsTheNameTheyStandFor) {
+  auto tree = parse(
+      "let b: PrimaryButton! = PrimaryButton(type: .system)\n"
+      "let c: PrimaryButtonStyle? = DS.DSButton(\"Save\")\n"
+      "struct DSButton: View {}\n");
+  // Every DeclRef (callee, member name, reference) and type annotation, as read.
+  auto names = [&tree] {
+    std::vector<std::string> read;
+    for (SyntaxNode n : tree->root().descendants()) {
+      if (n.is(NodeKind::DeclRef)) read.emplace_back(n.baseName());
+      if (n.is(NodeKind::TypeAnnotation)) read.emplace_back(n.typeText());
+    }
+    return read;
+  };
+  const std::vector<std::string> asWritten{
+      "PrimaryButton!", "PrimaryButton", "system", "PrimaryButtonStyle?", "DS", "DSButton"};
+  ASSERT_EQ(names(), asWritten);
+
+  tree->aliasNames({{"DSButton", "Button"}, {"PrimaryButton", "UIButton"}});
+  EXPECT_EQ(names(), (std::vector<std::string>{"UIButton!", "UIButton", "system",
+                                               "PrimaryButtonStyle?", "DS", "Button"}));
+  // Texts and declared names stay as written.
+  SyntaxNode call = firstOfKind(*tree, NodeKind::CallExpr);
+  EXPECT_EQ(call.calledExpression().trimmedText(), "PrimaryButton");
+  EXPECT_EQ(firstOfKind(*tree, NodeKind::StructDecl).name(), "DSButton");
+
+  tree->aliasNames({});
+  EXPECT_EQ(names(), asWritten);
+}
+
 TEST(SyntaxTreeTrivia, LeadingAndTrailingTriviaSplitAtLineBreaks) {
   std::string source =
       "// header\n"
