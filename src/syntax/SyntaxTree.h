@@ -297,7 +297,11 @@ class SyntaxTree {
 
  private:
   friend class Lowering;
+  friend class TreeBuilder;
   SyntaxTree() = default;
+
+  // Fills lineStarts_ from source_.
+  void buildLineTable();
 
   static constexpr uint16_t kEscape = 0xffff;
   // Set in the stored flags of nodes with an entry in aux_ (NodeFlag values stay below it).
