@@ -108,8 +108,8 @@ class Lexer {
         pos = skipTrailingTrivia(pos);
         t.trailingEnd = pos;
       }
-      if (t.trailingEnd > t.end || t.end >= size_ ||
-          closesRight(static_cast<unsigned char>(s_[t.end]))) {
+      if (t.trailingEnd > t.end || t.end >= size_ || closesRight(uat(t.end)) ||
+          isLineBreak(uat(t.end))) {
         t.flags |= kTokenSpaceAfter;
       }
       out_.push_back(t);

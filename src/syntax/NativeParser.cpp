@@ -224,15 +224,16 @@ class Parser {
   void parseUnary(ExprContext ctx);
   void parsePostfix(ExprContext ctx);
   void parsePrimary(ExprContext ctx);
-  bool parseBinaryOperator(ExprContext ctx);
-  void parseArgumentList(TokenKind close);
+  enum class OperatorParse { none, binary, cast };
+  OperatorParse parseBinaryOperator(ExprContext ctx);
+  void parseArgumentList(TokenKind close, ExprContext outer = {});
   void parseTrailingClosures(ExprContext ctx);
   bool trailingClosureAllowed(ExprContext ctx) const;
   void parseClosure();
   bool closureSignatureAhead() const;
   void parseClosureSignature();
   void parseString();
-  void parseTuple();
+  void parseTuple(ExprContext outer);
   void parseCollection();
   void parseKeyPath();
   void parseMacro(ExprContext ctx);
@@ -884,7 +885,11 @@ bool Parser::parseStatement() {
     case Keyword::Return:
     case Keyword::Throw: {
       auto mark = open(NodeKind::Statement);
-      bump();
+      if (t.keyword == Keyword::Throw) {
+        leaf(NodeKind::Other);
+      } else {
+        bump();
+      }
       if (!atEnd() && !cur().has(kTokenNewlineBefore) && !at(TokenKind::RBrace) &&
           !at(TokenKind::Semicolon) && !atKeyword(Keyword::Case) && !atKeyword(Keyword::Default)) {
         parseExpr();
@@ -943,7 +948,7 @@ void Parser::parseConditions() {
       if (isNameToken(cur()) || atKeyword(Keyword::Underscore)) bump();
       if (at(TokenKind::Colon)) {
         bump();
-        skipType();
+        parseType(NodeKind::Other);
       }
       if (atOperator("=")) {
         bump();
@@ -1136,8 +1141,11 @@ void Parser::parseExpr(ExprContext ctx) {
   parseUnary(ctx);
   if (pos_ == startToken) return;
   bool sequence = false;
-  while (parseBinaryOperator(ctx)) {
+  for (;;) {
+    OperatorParse parsed = parseBinaryOperator(ctx);
+    if (parsed == OperatorParse::none) break;
     sequence = true;
+    if (parsed == OperatorParse::cast) continue;  // the type was the operand
     uint32_t before = pos_;
     parseUnary(ctx);
     if (pos_ == before) {
@@ -1153,7 +1161,7 @@ void Parser::parseExpr(ExprContext ctx) {
 }
 
 // One operator of a sequence (with the type after a cast); false when none follows.
-bool Parser::parseBinaryOperator(ExprContext ctx) {
+Parser::OperatorParse Parser::parseBinaryOperator(ExprContext ctx) {
   const Token& t = cur();
   if (t.kind == TokenKind::Operator) {
     std::string_view op = textOf(t);
@@ -1165,17 +1173,17 @@ bool Parser::parseBinaryOperator(ExprContext ctx) {
       parseExpr(ctx);
       expect(TokenKind::Colon);
       close(ternary);
-      return true;
+      return OperatorParse::binary;
     }
-    if (op == "->") return false;
+    if (op == "->") return OperatorParse::none;
     // Prefix (bound only on the right) and postfix operators end the sequence here.
-    if (spaceBefore != spaceAfter) return false;
+    if (spaceBefore != spaceAfter) return OperatorParse::none;
     if (op == "=") {
       leaf(NodeKind::AssignmentOperator);
     } else {
       leaf(NodeKind::BinaryOperator);
     }
-    return true;
+    return OperatorParse::binary;
   }
   if (t.kind == TokenKind::Identifier && !t.has(kTokenBackticked) &&
       (t.keyword == Keyword::Is || t.keyword == Keyword::As)) {
@@ -1187,9 +1195,9 @@ bool Parser::parseBinaryOperator(ExprContext ctx) {
     }
     close(cast);
     parseType(NodeKind::TypeExpr);
-    return true;
+    return OperatorParse::cast;
   }
-  return false;
+  return OperatorParse::none;
 }
 
 void Parser::parseUnary(ExprContext ctx) {
@@ -1259,7 +1267,7 @@ void Parser::parsePostfix(ExprContext ctx) {
         if (t.has(kTokenNewlineBefore)) return;
         bool subscript = t.kind == TokenKind::LBracket;
         auto call = b_->wrap(first, subscript ? NodeKind::SubscriptCall : NodeKind::CallExpr);
-        parseArgumentList(subscript ? TokenKind::RBracket : TokenKind::RParen);
+        parseArgumentList(subscript ? TokenKind::RBracket : TokenKind::RParen, ctx);
         if (!subscript) parseTrailingClosures(ctx);
         b_->close(call, pos_);
         continue;
@@ -1333,7 +1341,9 @@ void Parser::parseTrailingClosures(ExprContext ctx) {
   if (group.node != kNoNode) close(group);
 }
 
-void Parser::parseArgumentList(TokenKind closer) {
+void Parser::parseArgumentList(TokenKind closer, ExprContext outer) {
+  ExprContext inner;
+  inner.pattern = outer.pattern;
   auto list = open(NodeKind::ArgumentList);
   bump();  // ( or [
   while (!atEnd() && !at(closer) && !at(TokenKind::RBrace) &&
@@ -1346,7 +1356,7 @@ void Parser::parseArgumentList(TokenKind closer) {
       bump();
       bump();
     }
-    if (!at(TokenKind::Comma) && !at(closer)) parseExpr();
+    if (!at(TokenKind::Comma) && !at(closer)) parseExpr(inner);
     close(arg);
     if (!accept(TokenKind::Comma)) {
       if (pos_ == before) break;
@@ -1395,14 +1405,32 @@ void Parser::parsePrimary(ExprContext ctx) {
           if (ctx.pattern) {
             auto mark = open(NodeKind::OtherPattern);
             bump();
-            parseExpr(ctx);
+            if (isNameToken(cur()) && peek().kind != TokenKind::LParen &&
+                peek().kind != TokenKind::Period) {
+              b_->leaf(NodeKind::IdentifierPattern, pos_);
+              b_->setAux(b_->size() - 1, cur().start, cur().end);
+              bump();
+            } else {
+              parseExpr(ctx);
+            }
             close(mark);
             return;
           }
           return;  // a declaration keyword cannot start an expression
+        case Keyword::Is:
+          if (ctx.pattern) {  // `case is T:`
+            auto mark = open(NodeKind::OtherPattern);
+            bump();
+            parseType(NodeKind::TypeExpr);
+            close(mark);
+            return;
+          }
+          break;
         case Keyword::Some:
         case Keyword::Any:
-          if (peek().kind == TokenKind::Identifier && !peek().has(kTokenNewlineBefore)) {
+          if (peek().kind == TokenKind::Identifier && !peek().has(kTokenNewlineBefore) &&
+              peek().keyword != Keyword::As && peek().keyword != Keyword::Is &&
+              !isStatementKeyword(peek().keyword)) {
             parseType(NodeKind::TypeExpr);
             return;
           }
@@ -1437,7 +1465,7 @@ void Parser::parsePrimary(ExprContext ctx) {
       leaf(NodeKind::OtherExpr);
       return;
     case TokenKind::LParen:
-      parseTuple();
+      parseTuple(ctx);
       return;
     case TokenKind::LBracket:
       parseCollection();
@@ -1478,7 +1506,9 @@ void Parser::parsePrimary(ExprContext ctx) {
   }
 }
 
-void Parser::parseTuple() {
+void Parser::parseTuple(ExprContext outer) {
+  ExprContext inner;
+  inner.pattern = outer.pattern;
   auto tuple = open(NodeKind::TupleExpr);
   bump();  // (
   while (!atEnd() && !at(TokenKind::RParen) && !at(TokenKind::RBrace) && !at(TokenKind::RBracket)) {
@@ -1490,7 +1520,7 @@ void Parser::parseTuple() {
       bump();
       bump();
     }
-    parseExpr();
+    parseExpr(inner);
     close(element);
     if (!accept(TokenKind::Comma)) {
       if (pos_ == before) break;
@@ -1723,7 +1753,7 @@ void Parser::parseMacro(ExprContext ctx) {
   if (name == "selector" || name == "keyPath") {
     if (at(TokenKind::LParen)) {
       bump();
-      if ((atKeyword(Keyword::Get) || atKeyword(Keyword::Set)) && peek().kind == TokenKind::Colon) {
+      if (isNameToken(cur()) && peek().kind == TokenKind::Colon) {  // `getter:`, `setter:`
         bump();
         bump();
       }
@@ -1887,13 +1917,15 @@ void Parser::skipType() {
 }
 
 void Parser::skipTypeAtom() {
-  while (at(TokenKind::At)) {
-    bump();
-    if (isNameToken(cur())) bump();
-    if (at(TokenKind::LParen) && !cur().has(kTokenSpaceBefore)) skipBalanced();
-  }
+  // Attributes and specifiers in any order: `sending @escaping @Sendable () -> Void`.
   for (;;) {
     const Token& t = cur();
+    if (t.kind == TokenKind::At) {
+      bump();
+      if (isNameToken(cur())) bump();
+      if (at(TokenKind::LParen) && !cur().has(kTokenSpaceBefore)) skipBalanced();
+      continue;
+    }
     if (t.kind == TokenKind::Identifier && !t.has(kTokenBackticked) &&
         (t.keyword == Keyword::Some || t.keyword == Keyword::Any || t.keyword == Keyword::Inout ||
          t.keyword == Keyword::Borrowing || t.keyword == Keyword::Consuming ||
