@@ -14,6 +14,7 @@ namespace {
 struct ExprContext {
   bool noTrailingClosure = false;  // `if`/`guard`/`while`/`for`/`switch` heads
   bool pattern = false;            // case patterns: `let x` binds, `_` is a wildcard
+  bool binding = false;            // under `let`/`var` in a pattern: names are bound
 };
 
 bool isModifierKeyword(Keyword k) {
@@ -134,7 +135,7 @@ class Parser {
     return true;
   }
   void expect(TokenKind kind) {
-    if (!accept(kind)) b_->damage();
+    if (!accept(kind)) b_->damage(pos_);
   }
   TreeBuilder::Mark open(NodeKind kind) { return b_->open(kind, pos_); }
   void close(TreeBuilder::Mark mark) { b_->close(mark, pos_); }
@@ -144,7 +145,7 @@ class Parser {
   }
   // One token as an unexpected region.
   void unexpectedToken() {
-    b_->damage();
+    b_->damage(pos_);
     leaf(NodeKind::UnexpectedText);
   }
 
@@ -154,6 +155,22 @@ class Parser {
   }
   // `label:` with the colon right after a name (argument and element labels).
   bool atLabel() const { return isNameToken(cur()) && peek().kind == TokenKind::Colon; }
+
+  // A contextual keyword used as a prefix of an operand on the same line.
+  bool isContextualPrefix(const Token& t) const {
+    std::string_view word = textOf(t);
+    if (word != "copy" && word != "consume" && word != "each" && word != "repeat") return false;
+    const Token& next = peek();
+    if (next.has(kTokenNewlineBefore) || !next.has(kTokenSpaceBefore)) return false;
+    if (next.kind == TokenKind::LParen) return word == "repeat";
+    return (next.kind == TokenKind::Identifier && next.keyword == Keyword::None) ||
+           next.kind == TokenKind::DollarIdentifier ||
+           (next.kind == TokenKind::Identifier && next.keyword == Keyword::Self);
+  }
+
+  bool atArgumentLabel() const {
+    return atLabel() || (atKeyword(Keyword::Underscore) && peek().kind == TokenKind::Colon);
+  }
 
   // --- Depth guard
   struct DepthGuard {
@@ -167,7 +184,7 @@ class Parser {
   // Everything up to the closing bracket of the construct being parsed, as one region.
   void skipNested() {
     auto mark = open(NodeKind::UnexpectedText);
-    b_->damage();
+    b_->damage(pos_);
     int depth = 0;
     while (!atEnd()) {
       TokenKind k = cur().kind;
@@ -238,6 +255,7 @@ class Parser {
   void parseKeyPath();
   void parseMacro(ExprContext ctx);
   bool genericArgumentsAhead() const;
+  bool typeCollectionAhead() const;
   void skipGenericArguments();
   void parseType(NodeKind kind);
   void skipType();
@@ -295,7 +313,7 @@ void Parser::parseStatementList() {
 
 void Parser::parseBracedStatements() {
   if (!accept(TokenKind::LBrace)) {
-    b_->damage();
+    b_->damage(pos_);
     return;
   }
   parseStatementList();
@@ -419,7 +437,7 @@ void Parser::skipBalanced() {
     if (k == TokenKind::RParen || k == TokenKind::RBracket || k == TokenKind::RBrace) --depth;
     bump();
   } while (depth > 0 && !atEnd());
-  if (depth > 0) b_->damage();
+  if (depth > 0) b_->damage(pos_);
 }
 
 void Parser::skipToLineEnd() {
@@ -487,7 +505,7 @@ void Parser::parseDeclaration(uint32_t keywordIndex) {
         b_->setAux(decl.node, cur().start, cur().end);
         bump();
       } else {
-        b_->damage();
+        b_->damage(pos_);
       }
       if (atOperator("<")) skipGenericParameters();
       parseFunctionSignature(false);
@@ -621,7 +639,7 @@ void Parser::parseParameterClause() {
     }
     close(param);
     if (!accept(TokenKind::Comma)) {
-      if (!at(TokenKind::RParen)) b_->damage();
+      if (!at(TokenKind::RParen)) b_->damage(pos_);
       if (pos_ == before) bump();
       if (!at(TokenKind::RParen) && pos_ == before) break;
     }
@@ -659,7 +677,7 @@ void Parser::parseBindingPattern() {
     bump();
     return;
   }
-  b_->damage();
+  b_->damage(pos_);
 }
 
 void Parser::parsePatternBinding() {
@@ -945,7 +963,11 @@ void Parser::parseConditions() {
   for (;;) {
     if (atKeyword(Keyword::Let) || atKeyword(Keyword::Var)) {
       bump();
-      if (isNameToken(cur()) || atKeyword(Keyword::Underscore)) bump();
+      if (at(TokenKind::LParen)) {
+        skipBalanced();  // `let (a, b) = pair`
+      } else if (isNameToken(cur()) || atKeyword(Keyword::Underscore)) {
+        bump();
+      }
       if (at(TokenKind::Colon)) {
         bump();
         parseType(NodeKind::Other);
@@ -981,7 +1003,7 @@ void Parser::parseGuard() {
   if (atKeyword(Keyword::Else)) {
     bump();
   } else {
-    b_->damage();
+    b_->damage(pos_);
   }
   parseBracedStatements();
   close(mark);
@@ -1008,7 +1030,7 @@ void Parser::parseFor() {
   if (atKeyword(Keyword::In)) {
     bump();
   } else {
-    b_->damage();
+    b_->damage(pos_);
   }
   ExprContext ctx;
   ctx.noTrailingClosure = true;
@@ -1035,7 +1057,7 @@ void Parser::parseRepeat() {
     bump();
     parseExpr();
   } else {
-    b_->damage();
+    b_->damage(pos_);
   }
 }
 
@@ -1046,7 +1068,7 @@ void Parser::parseSwitch(NodeKind kind) {
   subject.noTrailingClosure = true;
   parseExpr(subject);
   if (!accept(TokenKind::LBrace)) {
-    b_->damage();
+    b_->damage(pos_);
     close(mark);
     return;
   }
@@ -1071,7 +1093,7 @@ void Parser::parseSwitch(NodeKind kind) {
       bump();
     } else {
       // Statements before the first label: damage, kept as an unexpected item.
-      b_->damage();
+      b_->damage(pos_);
       auto list = open(NodeKind::UnexpectedText);
       parseItem();
       close(list);
@@ -1149,7 +1171,7 @@ void Parser::parseExpr(ExprContext ctx) {
     uint32_t before = pos_;
     parseUnary(ctx);
     if (pos_ == before) {
-      b_->damage();  // an operator with no operand after it
+      b_->damage(pos_);  // an operator with no operand after it
       break;
     }
   }
@@ -1220,6 +1242,15 @@ void Parser::parseUnary(ExprContext ctx) {
     close(mark);
     return;
   }
+  if (t.kind == TokenKind::Identifier && !t.has(kTokenBackticked) && t.keyword != Keyword::Try &&
+      isContextualPrefix(t)) {
+    // `copy x`, `consume x`, `each T`, `repeat (each T).self`
+    auto mark = open(NodeKind::OtherExpr);
+    bump();
+    parseUnary(ctx);
+    close(mark);
+    return;
+  }
   if (t.kind == TokenKind::Operator && !t.has(kTokenSpaceAfter)) {
     std::string_view op = textOf(t);
     if (op != "?" && op != "=" && op != "->") {
@@ -1253,7 +1284,7 @@ void Parser::parsePostfix(ExprContext ctx) {
         if (isNameToken(cur()) || at(TokenKind::Integer)) {
           leaf(NodeKind::DeclRef);
         } else {
-          b_->damage();
+          b_->damage(pos_);
         }
         b_->close(member, pos_);
         if (atOperator("<") && !cur().has(kTokenSpaceBefore) && genericArgumentsAhead()) {
@@ -1344,23 +1375,26 @@ void Parser::parseTrailingClosures(ExprContext ctx) {
 void Parser::parseArgumentList(TokenKind closer, ExprContext outer) {
   ExprContext inner;
   inner.pattern = outer.pattern;
+  inner.binding = outer.binding;
   auto list = open(NodeKind::ArgumentList);
   bump();  // ( or [
   while (!atEnd() && !at(closer) && !at(TokenKind::RBrace) &&
          !(closer == TokenKind::RParen ? at(TokenKind::RBracket) : at(TokenKind::RParen))) {
     uint32_t before = pos_;
     auto arg = open(NodeKind::Argument);
-    if (atLabel() || (atKeyword(Keyword::Underscore) && peek().kind == TokenKind::Colon)) {
+    if (atArgumentLabel()) {
       b_->setFlag(arg.node, kFlagHasLabel);
       b_->setAux(arg.node, cur().start, cur().end);
       bump();
       bump();
     }
-    if (!at(TokenKind::Comma) && !at(closer)) parseExpr(inner);
+    bool labelOnly = at(TokenKind::Comma) || at(closer) || atArgumentLabel();
+    if (!labelOnly) parseExpr(inner);
     close(arg);
     if (!accept(TokenKind::Comma)) {
       if (pos_ == before) break;
-      if (!at(closer)) b_->damage();  // a missing comma
+      // `f(_:with:)` names a function: its labels follow one another without commas.
+      if (!at(closer) && !(labelOnly && atArgumentLabel())) b_->damage(pos_);
     }
   }
   expect(closer);
@@ -1411,7 +1445,9 @@ void Parser::parsePrimary(ExprContext ctx) {
               b_->setAux(b_->size() - 1, cur().start, cur().end);
               bump();
             } else {
-              parseExpr(ctx);
+              ExprContext bound = ctx;
+              bound.binding = true;
+              parseExpr(bound);
             }
             close(mark);
             return;
@@ -1438,6 +1474,13 @@ void Parser::parsePrimary(ExprContext ctx) {
         default:
           if (isStatementKeyword(t.keyword) && t.keyword != Keyword::Default) return;
           break;
+      }
+      if (ctx.binding && t.keyword == Keyword::None && peek().kind != TokenKind::LParen &&
+          peek().kind != TokenKind::Period) {
+        b_->leaf(NodeKind::IdentifierPattern, pos_);
+        b_->setAux(b_->size() - 1, t.start, t.end);
+        bump();
+        return;
       }
       leaf(NodeKind::DeclRef);
       if (atOperator("<") && !cur().has(kTokenSpaceBefore) && genericArgumentsAhead()) {
@@ -1468,7 +1511,11 @@ void Parser::parsePrimary(ExprContext ctx) {
       parseTuple(ctx);
       return;
     case TokenKind::LBracket:
-      parseCollection();
+      if (typeCollectionAhead()) {
+        parseType(NodeKind::TypeExpr);  // `[Item].self`, `[String: Int]()`
+      } else {
+        parseCollection();
+      }
       return;
     case TokenKind::LBrace:
       parseClosure();
@@ -1479,7 +1526,7 @@ void Parser::parsePrimary(ExprContext ctx) {
       if (isNameToken(cur()) || at(TokenKind::Integer)) {
         leaf(NodeKind::DeclRef);
       } else {
-        b_->damage();
+        b_->damage(pos_);
       }
       close(member);
       return;
@@ -1509,6 +1556,7 @@ void Parser::parsePrimary(ExprContext ctx) {
 void Parser::parseTuple(ExprContext outer) {
   ExprContext inner;
   inner.pattern = outer.pattern;
+  inner.binding = outer.binding;
   auto tuple = open(NodeKind::TupleExpr);
   bump();  // (
   while (!atEnd() && !at(TokenKind::RParen) && !at(TokenKind::RBrace) && !at(TokenKind::RBracket)) {
@@ -1524,7 +1572,7 @@ void Parser::parseTuple(ExprContext outer) {
     close(element);
     if (!accept(TokenKind::Comma)) {
       if (pos_ == before) break;
-      if (!at(TokenKind::RParen)) b_->damage();
+      if (!at(TokenKind::RParen)) b_->damage(pos_);
     }
   }
   expect(TokenKind::RParen);
@@ -1558,7 +1606,7 @@ void Parser::parseCollection() {
     }
     if (!accept(TokenKind::Comma)) {
       if (pos_ == before) break;
-      if (!at(TokenKind::RBracket)) b_->damage();
+      if (!at(TokenKind::RBracket)) b_->damage(pos_);
     }
   }
   if (dictionary) b_->setKind(mark.node, NodeKind::DictionaryExpr);
@@ -1700,7 +1748,7 @@ void Parser::parseString() {
       bump();
       break;
     } else {
-      b_->damage();  // not closed
+      b_->damage(pos_);  // not closed
       break;
     }
   }
@@ -1840,6 +1888,49 @@ bool Parser::genericArgumentsAhead() const {
   return false;
 }
 
+// At `[`: whether the brackets hold a type used as a value (`[Item].self`, `[K: V]()`):
+// only type tokens inside, and `.self`/`.Type` or a call right after.
+bool Parser::typeCollectionAhead() const {
+  int depth = 0;
+  for (uint32_t i = pos_; i < pos_ + 64; ++i) {
+    const Token& t = tokenAt(i);
+    switch (t.kind) {
+      case TokenKind::LBracket:
+      case TokenKind::LParen:
+        ++depth;
+        break;
+      case TokenKind::RBracket:
+      case TokenKind::RParen:
+        if (--depth == 0) {
+          const Token& next = tokenAt(i + 1);
+          if (next.kind == TokenKind::LParen) return !next.has(kTokenSpaceBefore);
+          if (next.kind != TokenKind::Period) return false;
+          std::string_view member = textOf(tokenAt(i + 2));
+          return member == "self" || member == "Type";
+        }
+        break;
+      case TokenKind::Identifier:
+        if (t.keyword != Keyword::None && t.keyword != Keyword::Any &&
+            t.keyword != Keyword::CapitalSelf && t.keyword != Keyword::Some) {
+          return false;
+        }
+        break;
+      case TokenKind::Period:
+      case TokenKind::Colon:
+      case TokenKind::Comma:
+        break;
+      case TokenKind::Operator: {
+        std::string_view op = textOf(t);
+        if (op.find_first_not_of("<>?!&") != std::string_view::npos && op != "->") return false;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
 // From `<` to the matching `>` (characters of operator tokens counted).
 void Parser::skipGenericArguments() {
   int depth = 0;
@@ -1861,7 +1952,7 @@ void Parser::skipGenericArguments() {
     }
     if (t.kind == TokenKind::LBrace || t.kind == TokenKind::RBrace ||
         t.kind == TokenKind::Semicolon) {
-      b_->damage();
+      b_->damage(pos_);
       return;
     }
     bump();
@@ -1880,7 +1971,7 @@ void Parser::parseType(NodeKind kind) {
 void Parser::skipType() {
   DepthGuard guard(*this);
   if (tooDeep()) {
-    b_->damage();
+    b_->damage(pos_);
     return;
   }
   skipTypeAtom();
@@ -1890,7 +1981,9 @@ void Parser::skipType() {
       bump();
       continue;
     }
-    if (at(TokenKind::Period) && isNameToken(peek())) {
+    // `A.B` and `T.Type`; `T.self` and `T.init` are expressions around the type.
+    if (at(TokenKind::Period) && isNameToken(peek()) && !isKeywordToken(peek(), Keyword::Self) &&
+        !isKeywordToken(peek(), Keyword::Init)) {
       bump();
       bump();
       if (atOperator("<") && !cur().has(kTokenSpaceBefore)) skipGenericArguments();
@@ -1951,7 +2044,7 @@ void Parser::skipTypeAtom() {
     if (atOperator("<") && !cur().has(kTokenSpaceBefore)) skipGenericArguments();
     return;
   }
-  b_->damage();
+  b_->damage(pos_);
 }
 
 }  // namespace

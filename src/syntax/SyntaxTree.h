@@ -286,6 +286,8 @@ class SyntaxTree {
 
   // Missing tokens plus one per unexpected-text region, counted up to 21.
   int damageCount() const { return damageCount_; }
+  // Byte offset of the first damage the native parser met (kNoNode when none, or unknown).
+  uint32_t firstDamageOffset() const { return firstDamageOffset_; }
   // More than 20 damage marks, or a parse that ran out of time.
   bool hasSevereSyntaxIssues() const { return timedOut_ || damageCount_ > 20; }
 
@@ -345,6 +347,7 @@ class SyntaxTree {
   std::vector<AuxSpan> aux_;          // nodes with a kind-specific span, sorted by index
   std::vector<uint32_t> lineStarts_;  // offset of the first byte of every line
   int damageCount_ = 0;
+  uint32_t firstDamageOffset_ = kNoNode;
   bool timedOut_ = false;
 };
 

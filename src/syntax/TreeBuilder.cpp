@@ -66,6 +66,7 @@ std::unique_ptr<SyntaxTree> TreeBuilder::finish(uint32_t consumedTokens) {
   }
   tree_->buildLineTable();
   tree_->damageCount_ = std::min(damage_, 21);
+  tree_->firstDamageOffset_ = firstDamage_;
   tree_->pack(wide);
   return std::move(tree_);
 }

@@ -51,7 +51,10 @@ class TreeBuilder {
     nodes_[node].auxStart = start;
     nodes_[node].auxLength = end - start;
   }
-  void damage() { ++damage_; }
+  // A missing or unexpected token at the token `next`.
+  void damage(uint32_t next) {
+    if (damage_++ == 0) firstDamage_ = tokens_[next].start;
+  }
   int damageCount() const { return damage_; }
 
   // Finishes the root (index 0) and hands over the tree.
@@ -74,6 +77,7 @@ class TreeBuilder {
   std::unique_ptr<SyntaxTree> tree_;
   std::vector<BuildNode> nodes_;
   int damage_ = 0;
+  uint32_t firstDamage_ = kNoNode;
 };
 
 }  // namespace kestrivane::syntax

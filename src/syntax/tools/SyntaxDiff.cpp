@@ -160,7 +160,12 @@ class Differ {
                oneLine(SyntaxNode(&tree, i).trimmedText(), 40) + "`";
       }
     }
-    return "missing token(s), damage " + std::to_string(tree.damageCount());
+    if (tree.firstDamageOffset() != kNoNode) {
+      SourcePosition p = tree.position(tree.firstDamageOffset());
+      return std::to_string(p.line) + ":" + std::to_string(p.column) + " missing token before `" +
+             oneLine(tree.source().substr(tree.firstDamageOffset(), 20), 20) + "`";
+    }
+    return "damage " + std::to_string(tree.damageCount());
   }
 
   void record(const std::string& shape, const std::string& path, const SyntaxTree& tree,
