@@ -644,6 +644,62 @@ Keyword keywordOf(std::string_view text) {
   return Keyword::None;
 }
 
+std::string_view toText(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::EndOfFile:
+      return "EndOfFile";
+    case TokenKind::Identifier:
+      return "Identifier";
+    case TokenKind::DollarIdentifier:
+      return "DollarIdentifier";
+    case TokenKind::Integer:
+      return "Integer";
+    case TokenKind::Float:
+      return "Float";
+    case TokenKind::StringBegin:
+      return "StringBegin";
+    case TokenKind::StringText:
+      return "StringText";
+    case TokenKind::InterpolationBegin:
+      return "InterpolationBegin";
+    case TokenKind::StringEnd:
+      return "StringEnd";
+    case TokenKind::Regex:
+      return "Regex";
+    case TokenKind::Operator:
+      return "Operator";
+    case TokenKind::LParen:
+      return "LParen";
+    case TokenKind::RParen:
+      return "RParen";
+    case TokenKind::LBracket:
+      return "LBracket";
+    case TokenKind::RBracket:
+      return "RBracket";
+    case TokenKind::LBrace:
+      return "LBrace";
+    case TokenKind::RBrace:
+      return "RBrace";
+    case TokenKind::Comma:
+      return "Comma";
+    case TokenKind::Colon:
+      return "Colon";
+    case TokenKind::Semicolon:
+      return "Semicolon";
+    case TokenKind::Period:
+      return "Period";
+    case TokenKind::At:
+      return "At";
+    case TokenKind::Pound:
+      return "Pound";
+    case TokenKind::Backslash:
+      return "Backslash";
+    case TokenKind::Unknown:
+      return "Unknown";
+  }
+  return "?";
+}
+
 void lex(std::string_view source, std::vector<Token>& out) {
   Lexer(source, out).run();
 }

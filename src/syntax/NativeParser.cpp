@@ -253,7 +253,8 @@ class Parser {
   void parseTuple(ExprContext outer);
   void parseCollection();
   void parseKeyPath();
-  void parseMacro(ExprContext ctx);
+  void parseMacro(ExprContext ctx, bool attributed = false);
+  bool attributedMacroAhead() const;
   bool genericArgumentsAhead() const;
   bool typeCollectionAhead() const;
   void skipGenericArguments();
@@ -298,6 +299,10 @@ void Parser::parseItem() {
     return;
   }
   if (parseStatement()) return;
+  if (at(TokenKind::At) && attributedMacroAhead()) {
+    parseMacro(ExprContext{}, /*attributed=*/true);
+    return;
+  }
   if (at(TokenKind::RParen) || at(TokenKind::RBracket)) {
     unexpectedToken();
     return;
@@ -1153,11 +1158,6 @@ void Parser::parseCatchClause() {
 
 // Operands and operators as written, kept flat: a SequenceExpr when there is an operator.
 void Parser::parseExpr(ExprContext ctx) {
-  DepthGuard guard(*this);
-  if (tooDeep()) {
-    skipNested();
-    return;
-  }
   uint32_t first = b_->size();
   uint32_t startToken = pos_;
   parseUnary(ctx);
@@ -1222,7 +1222,14 @@ Parser::OperatorParse Parser::parseBinaryOperator(ExprContext ctx) {
   return OperatorParse::none;
 }
 
+// Every nested expression passes here (and every nested statement through parseItem), so
+// the depth guards of these two bound the recursion.
 void Parser::parseUnary(ExprContext ctx) {
+  DepthGuard guard(*this);
+  if (tooDeep()) {
+    skipNested();
+    return;
+  }
   const Token& t = cur();
   if (isKeywordToken(t, Keyword::Try)) {
     auto mark = open(NodeKind::TryExpr);
@@ -1257,12 +1264,7 @@ void Parser::parseUnary(ExprContext ctx) {
       auto mark = open(NodeKind::PrefixOperatorExpr);
       b_->setAux(mark.node, t.start, t.end);
       bump();
-      DepthGuard guard(*this);
-      if (tooDeep()) {
-        skipNested();
-      } else {
-        parseUnary(ctx);
-      }
+      parseUnary(ctx);
       close(mark);
       return;
     }
@@ -1342,7 +1344,21 @@ void Parser::parsePostfix(ExprContext ctx) {
 
 bool Parser::trailingClosureAllowed(ExprContext ctx) const {
   if (!at(TokenKind::LBrace)) return false;
-  if (ctx.noTrailingClosure) return false;
+  if (ctx.noTrailingClosure) {
+    // `if list.contains { $0 > 1 } { ... }`: a closure followed by a brace on the same line
+    // is a trailing closure even in a condition. Looked for within a short distance.
+    int depth = 0;
+    for (uint32_t i = pos_; i < pos_ + 128; ++i) {
+      const Token& t = tokenAt(i);
+      if (t.kind == TokenKind::EndOfFile) return false;
+      if (t.kind == TokenKind::LBrace) ++depth;
+      if (t.kind == TokenKind::RBrace && --depth == 0) {
+        const Token& next = tokenAt(i + 1);
+        return next.kind == TokenKind::LBrace && !next.has(kTokenNewlineBefore);
+      }
+    }
+    return false;
+  }
   // `var x = y { didSet { } }`: observers, not a closure.
   const Token& next = peek();
   if (isKeywordToken(next, Keyword::WillSet) || isKeywordToken(next, Keyword::DidSet)) {
@@ -1402,11 +1418,6 @@ void Parser::parseArgumentList(TokenKind closer, ExprContext outer) {
 }
 
 void Parser::parsePrimary(ExprContext ctx) {
-  DepthGuard guard(*this);
-  if (tooDeep()) {
-    skipNested();
-    return;
-  }
   const Token& t = cur();
   switch (t.kind) {
     case TokenKind::Identifier: {
@@ -1781,7 +1792,41 @@ void Parser::parseKeyPath() {
 }
 
 // `#selector(f)`, `#Preview("x") { }`, `#expect(a == b)`, `#file`, `#available(...)`.
-void Parser::parseMacro(ExprContext ctx) {
+// `@available(iOS 17, *) #Preview { }`: attributes, then a freestanding macro.
+bool Parser::attributedMacroAhead() const {
+  uint32_t i = pos_;
+  while (tokenAt(i).kind == TokenKind::At) {
+    ++i;
+    if (!isNameToken(tokenAt(i))) return false;
+    ++i;
+    if (tokenAt(i).kind == TokenKind::LParen && !tokenAt(i).has(kTokenSpaceBefore)) {
+      int depth = 0;
+      do {
+        TokenKind k = tokenAt(i).kind;
+        if (k == TokenKind::EndOfFile) return false;
+        if (k == TokenKind::LParen) ++depth;
+        if (k == TokenKind::RParen) --depth;
+        ++i;
+      } while (depth > 0);
+    }
+  }
+  return tokenAt(i).kind == TokenKind::Pound;
+}
+
+void Parser::parseMacro(ExprContext ctx, bool attributed) {
+  if (attributed) {
+    auto macro = open(NodeKind::MacroExpansion);
+    while (at(TokenKind::At)) parseAttribute();
+    const Token& t = cur();
+    b_->setAux(macro.node, t.start + 1, t.end);
+    bump();
+    if (at(TokenKind::LParen) && !cur().has(kTokenNewlineBefore)) {
+      parseArgumentList(TokenKind::RParen);
+    }
+    parseTrailingClosures(ctx);
+    close(macro);
+    return;
+  }
   const Token& t = cur();
   std::string_view name = textOf(t).substr(1);
   if (name == "available" || name == "unavailable") {
@@ -1792,6 +1837,7 @@ void Parser::parseMacro(ExprContext ctx) {
     return;
   }
   auto macro = open(NodeKind::MacroExpansion);
+  b_->setAux(macro.node, t.start + 1, t.end);
   bump();
   if (name == "colorLiteral" || name == "imageLiteral" || name == "fileLiteral") {
     if (at(TokenKind::LParen)) skipBalanced();
@@ -1811,7 +1857,6 @@ void Parser::parseMacro(ExprContext ctx) {
     close(macro);
     return;
   }
-  b_->setAux(macro.node, t.start + 1, t.end);
   if (atOperator("<") && !cur().has(kTokenSpaceBefore) && genericArgumentsAhead()) {
     skipGenericArguments();
   }

@@ -156,5 +156,6 @@ struct Token {
 };
 
 Keyword keywordOf(std::string_view text);
+std::string_view toText(TokenKind kind);
 
 }  // namespace kestrivane::syntax

@@ -1,0 +1,67 @@
+// The native lexer and parser on arbitrary bytes, checking invariants rather than only
+// crashes: tokens plus trivia cover the input in order, the tree is in pre-order with
+// consistent parents and subtree ranges, spans nest, the root covers the file, and the work
+// stays linear in the input.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "syntax/Lexer.h"
+#include "syntax/NativeParser.h"
+#include "syntax/SyntaxTree.h"
+
+using namespace kestrivane::syntax;
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+void checkTokens(std::string_view source) {
+  std::vector<Token> tokens = lex(source);
+  check(!tokens.empty() && tokens.back().kind == TokenKind::EndOfFile);
+  check(tokens.back().end == source.size() && tokens.back().trailingEnd == source.size());
+  uint32_t previousEnd = 0;
+  for (const Token& t : tokens) {
+    check(previousEnd <= t.fullStart && t.fullStart <= t.start && t.start <= t.end &&
+          t.end <= t.trailingEnd);
+    previousEnd = t.kind == TokenKind::EndOfFile ? t.end : t.trailingEnd;
+  }
+  // A few tokens per byte at most: every token but string text and the end is non-empty.
+  check(tokens.size() <= source.size() * 2 + 1);
+}
+
+void checkTree(const SyntaxTree& tree) {
+  uint32_t count = static_cast<uint32_t>(tree.nodeCount());
+  check(count >= 1 && tree.subtreeEndOf(0) == count);
+  check(tree.fullStartOf(0) == 0 && tree.fullEndOf(0) == tree.source().size());
+  for (uint32_t i = 1; i < count; ++i) {
+    uint32_t parent = tree.parentOf(i);
+    check(parent < i);
+    check(i < tree.subtreeEndOf(i) && tree.subtreeEndOf(i) <= tree.subtreeEndOf(parent));
+    check(tree.fullStartOf(i) <= tree.startOf(i) && tree.startOf(i) <= tree.endOf(i) &&
+          tree.endOf(i) <= tree.fullEndOf(i));
+    check(tree.fullStartOf(parent) <= tree.fullStartOf(i));
+    check(tree.fullEndOf(i) <= tree.fullEndOf(parent));
+    uint32_t next = tree.subtreeEndOf(i);
+    if (next < tree.subtreeEndOf(parent)) check(tree.fullEndOf(i) <= tree.fullStartOf(next));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string source(reinterpret_cast<const char*>(data), size);
+  auto started = std::chrono::steady_clock::now();
+  checkTokens(source);
+  auto tree = parseNative(source);
+  checkTree(*tree);
+  // Linear time: even instrumented, far below a millisecond per kilobyte times a margin.
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  check(ms < 200.0 + static_cast<double>(size) * 0.5);
+  return 0;
+}
