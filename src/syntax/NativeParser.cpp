@@ -1198,6 +1198,8 @@ Parser::OperatorParse Parser::parseBinaryOperator(ExprContext ctx) {
       return OperatorParse::binary;
     }
     if (op == "->") return OperatorParse::none;
+    // `case .x = value`: the pattern ends at `=`.
+    if (op == "=" && ctx.pattern) return OperatorParse::none;
     // Prefix (bound only on the right) and postfix operators end the sequence here.
     if (spaceBefore != spaceAfter) return OperatorParse::none;
     if (op == "=") {
@@ -1694,6 +1696,8 @@ void Parser::parseClosureSignature() {
              !atKeyword(Keyword::In)) {
         if (at(TokenKind::LParen) || at(TokenKind::LBracket)) {
           skipBalanced();
+        } else if (atOperator("<") && !cur().has(kTokenSpaceBefore)) {
+          skipGenericArguments();  // `Result<A, B>`: its comma separates no parameters
         } else {
           bump();
         }
