@@ -1,5 +1,6 @@
 #include "syntax/Lexer.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -491,7 +492,7 @@ class Lexer {
             inStringBody_ = false;
             return out_.back().trailingEnd;
           }
-          i = after + 1;  // an escape: skip the escaped character
+          i = std::min(after + 1, size_);  // an escape: skip the escaped character
           continue;
         }
         ++i;

@@ -162,6 +162,7 @@ TEST(LexerTest, TokensAndTriviaReproduceTheInput) {
       "\"\\(\"\\(\"\\(1)\")\")\"",
       "#\"\\#(a)\"# #/x/# /y/ ##",
       "\x01\x02\xff\xfe @ # \\ ` $ ;;",
+      "\"\"\"\n \\(f(\"escape at the end \\",
   };
   for (const char* sample : samples) {
     SCOPED_TRACE(sample);
