@@ -635,12 +635,18 @@ Keyword keywordOf(std::string_view text) {
   };
   // Keywords are 1 to 15 ASCII letters; most identifiers are rejected on the first test.
   if (text.size() > 15 || text.empty()) return Keyword::None;
-  char first = text[0];
-  if (first != '_' && (first < 'a' || first > 'z') && first != 'S') return Keyword::None;
-  for (const Entry& entry : kTable) {
-    if (entry.text.size() == text.size() && entry.text[0] == first && entry.text == text) {
-      return entry.keyword;
+  auto first = static_cast<unsigned char>(text[0]);
+  if (first >= 128) return Keyword::None;
+  // The entries by first character, built once: a lookup compares a handful of words.
+  static const auto kByFirst = [] {
+    std::array<std::vector<const Entry*>, 128> byFirst;
+    for (const Entry& entry : kTable) {
+      byFirst[static_cast<unsigned char>(entry.text[0])].push_back(&entry);
     }
+    return byFirst;
+  }();
+  for (const Entry* entry : kByFirst[first]) {
+    if (entry->text == text) return entry->keyword;
   }
   return Keyword::None;
 }

@@ -2,7 +2,8 @@
 // crashes: tokens plus trivia cover the input in order, the tree is in pre-order with
 // consistent parents and subtree ranges, spans nest, the root covers the file, and the work
 // stays linear in the input.
-#include <chrono>
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,12 @@
 using namespace kestrivane::syntax;
 
 namespace {
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void check(bool condition) {
   if (!condition) __builtin_trap();
@@ -55,7 +62,7 @@ void checkTree(const SyntaxTree& tree) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string source(reinterpret_cast<const char*>(data), size);
-  auto started = std::chrono::steady_clock::now();
+  double started = threadCpuMs();
   checkTokens(source);
   auto tree = parseNative(source);
   checkTree(*tree);
