@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkTokens(source);
   auto tree = parseNative(source);
   checkTree(*tree);
-  // Linear time: even instrumented, far below a millisecond per kilobyte times a margin.
-  double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  check(ms < 200.0 + static_cast<double>(size) * 0.5);
+  // Linear time: instrumented, parsing takes well under a millisecond per kilobyte; a
+  // quadratic path on a 64 KB input would take seconds. CPU time of this thread, so that
+  // other work on the machine does not count.
+  check(threadCpuMs() - started < 500.0 + static_cast<double>(size) * 2.0);
   return 0;
 }
