@@ -145,12 +145,19 @@ def main():
     print(f"{'peak memory, default jobs (MB)':52} {peak:6.1f}  (target < 150: "
           f"{'met' if peak < 150 else 'MISSED'})")
 
-    # The syntax tree's own memory against the size of the files it was built from.
-    syntax = subprocess.run([os.path.join(BUILD, "bench", "SyntaxBench"), corpus, "1"],
-                            check=True, capture_output=True, text=True).stdout
-    for line in syntax.splitlines():
-        if line.startswith("tree memory"):
-            print(line)
+    # The syntax tree's own memory against the size of the files it was built from, and the
+    # native front end's speed against tree-sitter's parse, on the generated corpus and, when
+    # bench/precision/fetch-corpus.sh has fetched it, on the real-code corpus.
+    real_corpus = os.path.join(ROOT, "bench", "real-corpus")
+    for name, root in (("generated corpus", corpus), ("real-code corpus", real_corpus)):
+        if not os.path.isdir(root):
+            continue
+        syntax = subprocess.run([os.path.join(BUILD, "bench", "SyntaxBench"), root, "3"],
+                                check=True, capture_output=True, text=True).stdout
+        print(f"\n{name} (SyntaxBench, 1 thread, files in memory):")
+        for line in syntax.splitlines():
+            if line.startswith(("tree memory", "native", "tree-sitter parse only:")):
+                print(line)
 
 
 if __name__ == "__main__":

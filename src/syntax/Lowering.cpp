@@ -1224,23 +1224,7 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
   tree->source_ = std::move(source);
   std::string_view text = tree->source_;
 
-  auto returns = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
-  size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + returns;
-  std::vector<uint32_t>& starts = tree->lineStarts_;
-  starts.reserve(lines);  // exact unless there are CR LF pairs
-  starts.push_back(0);
-  if (returns == 0) {
-    for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
-      starts.push_back(static_cast<uint32_t>(i + 1));
-    }
-  } else {
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-        starts.push_back(static_cast<uint32_t>(i + 1));
-      }
-    }
-    starts.shrink_to_fit();
-  }
+  tree->buildLineTable();
 
   if (text.size() >= kNoNode - 1) {  // offsets are 32-bit
     tree->timedOut_ = true;

@@ -12,6 +12,27 @@ SourcePosition SyntaxTree::position(uint32_t offset) const {
                         static_cast<int64_t>(offset - lineStarts_[line - 1]) + 1};
 }
 
+void SyntaxTree::buildLineTable() {
+  std::string_view text = source_;
+  auto returns = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+  size_t lines = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + returns;
+  std::vector<uint32_t>& starts = lineStarts_;
+  starts.reserve(lines);  // exact unless there are CR LF pairs
+  starts.push_back(0);
+  if (returns == 0) {
+    for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1)) {
+      starts.push_back(static_cast<uint32_t>(i + 1));
+    }
+  } else {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+        starts.push_back(static_cast<uint32_t>(i + 1));
+      }
+    }
+    starts.shrink_to_fit();
+  }
+}
+
 uint32_t SyntaxTree::escaped(uint32_t index, Field which) const {
   auto it = std::lower_bound(escapes_.begin(), escapes_.end(), index,
                              [which](const Escape& e, uint32_t i) {

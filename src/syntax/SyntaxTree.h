@@ -298,6 +298,8 @@ class SyntaxTree {
 
   // Missing tokens plus one per unexpected-text region, counted up to 21.
   int damageCount() const { return damageCount_; }
+  // Byte offset of the first damage the native parser met (kNoNode when none, or unknown).
+  uint32_t firstDamageOffset() const { return firstDamageOffset_; }
   // More than 20 damage marks, or a parse that ran out of time.
   bool hasSevereSyntaxIssues() const { return timedOut_ || damageCount_ > 20; }
 
@@ -309,7 +311,11 @@ class SyntaxTree {
 
  private:
   friend class Lowering;
+  friend class TreeBuilder;
   SyntaxTree() = default;
+
+  // Fills lineStarts_ from source_.
+  void buildLineTable();
 
   static constexpr uint16_t kEscape = 0xffff;
   // Set in the stored flags of nodes with an entry in aux_ (NodeFlag values stay below it).
@@ -354,6 +360,7 @@ class SyntaxTree {
   std::vector<std::pair<uint32_t, std::string>> aliases_;  // sorted by index (aliasNames)
   std::vector<uint32_t> lineStarts_;                       // offset of the first byte of every line
   int damageCount_ = 0;
+  uint32_t firstDamageOffset_ = kNoNode;
   bool timedOut_ = false;
 };
 

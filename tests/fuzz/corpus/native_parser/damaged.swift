@@ -1,0 +1,5 @@
+func f() {
+  let = = )
+  Button("x") { Image("y") }
+}
+}}

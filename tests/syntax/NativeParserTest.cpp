@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SyntaxPrinter.h"
+#include "support/TestSupport.h"
+#include "syntax/NativeParser.h"
+#include "syntax/SyntaxTree.h"
+
+namespace kestrivane::syntax {
+namespace {
+
+using syntax::testing::printTree;
+
+std::string printNative(const std::string& source) {
+  auto tree = parseNative(source);
+  std::string out;
+  for (SyntaxNode child : tree->root().children()) {
+    if (!out.empty()) out += " | ";
+    out += printTree(child);
+  }
+  return out;
+}
+
+std::string printLowered(const std::string& source) {
+  return syntax::testing::printSource(source);
+}
+
+// Constructs both parsers agree on: the native tree must be the lowered tree.
+const char* const kAgreed[] = {
+    R"(Text("x").font(.system(size: 14)))",
+    "a.b = c + d",
+    R"(Button(action: save) { Image(systemName: "x") } label: { Text("y") })",
+    "foo(x)(y)",
+    "let x: Int = -10, y = 2.5",
+    "@IBOutlet weak var b: UIButton?",
+    "let (a, _) = p",
+    "var v: Int { get { 1 } }",
+    "class A: UIViewController, Foo { override func viewDidLoad() { super.viewDidLoad() } }",
+    R"(struct V: View { var body: some View { Text("a") } })",
+    "enum E: String { case a }",
+    "extension Foo: Bar {}",
+    "protocol P: AnyObject { func f() }",
+    "init(a: Int) { self.a = a }",
+    "x = true ? nil : 1.5",
+    "x += 1 + 2 * 3",
+    "b!.c?.d = e[0]",
+    "t = (1, b: 2)",
+    "a = [1, 2]",
+    "d = [a: 1]",
+    R"(k = \Person.name)",
+    "z = try await f()",
+    "t = cond ? a + 1 : b as? Int",
+    "if a is B {}",
+    R"(s = "a\(b)c")",
+    "foo { [weak self] x in x }",
+    "v = if c { 1 } else { 2 }",
+    "#Preview { V() }",
+    "func f(_ x: Int) -> Int { return x }",
+    "guard let x = y, x > 1 else { return }",
+    "for i in 0..<10 where i > 2 { print(i) }",
+    "do { try f() } catch { g() }",
+    "x.map { $0 + 1 }.filter { $0 > 2 }",
+    "let c = { (a: Int) -> Int in a }",
+    "var v: Int = 0 { didSet { f() } }",
+    "let v = Array<Int>()",
+    "let a = b\n  .c()",
+    "let a = b\n(c)",
+    "HStack { Text(\"a\"); Image(\"b\") }",
+};
+
+TEST(NativeParserTest, AgreesWithTheLoweredTreeOnCommonConstructs) {
+  for (const char* source : kAgreed) {
+    EXPECT_EQ(printNative(source), printLowered(source)) << "source: " << source;
+  }
+}
+
+struct ShapeCase {
+  const char* source;
+  const char* expected;
+};
+
+// Where the lowered tree departs from the vocabulary, the native tree follows the vocabulary.
+const ShapeCase kVocabulary[] = {
+    // A prefix operator applies to the whole postfix expression.
+    {"x = -f(1)",
+     "SequenceExpr(ExprList(DeclRef:x AssignmentOperator:= PrefixOperatorExpr(CallExpr(DeclRef:f "
+     "ArgumentList(Argument(IntegerLiteral:1))))))"},
+    {"y = -(x)",
+     "SequenceExpr(ExprList(DeclRef:y AssignmentOperator:= PrefixOperatorExpr(TupleExpr("
+     "LabeledElement(DeclRef:x)))))"},
+    {"if !list.isEmpty {}",
+     "Statement(PrefixOperatorExpr(MemberAccess(DeclRef:list DeclRef:isEmpty)))"},
+    // Postfix expressions bind tighter than any infix operator.
+    {R"(x = "a" + String(b))",
+     "SequenceExpr(ExprList(DeclRef:x AssignmentOperator:= StringLiteral(StringSegment:a) "
+     "BinaryOperator:+ CallExpr(DeclRef:String ArgumentList(Argument(DeclRef:b)))))"},
+    {"r = try? D().decode(x)",
+     "SequenceExpr(ExprList(DeclRef:r AssignmentOperator:= TryExpr(CallExpr(MemberAccess("
+     "CallExpr(DeclRef:D ArgumentList:()) DeclRef:decode) ArgumentList(Argument(DeclRef:x))))))"},
+    // Case patterns are expressions; `let` binds names.
+    {"switch v { case .a: f() case let .b(q): g(q) }",
+     "Statement(DeclRef:v Other(MemberAccess(DeclRef:a) CodeBlockItemList(CallExpr(DeclRef:f "
+     "ArgumentList:()))) Other(OtherPattern(CallExpr(MemberAccess(DeclRef:b) ArgumentList("
+     "Argument(IdentifierPattern:q)))) CodeBlockItemList(CallExpr(DeclRef:g ArgumentList("
+     "Argument(DeclRef:q))))))"},
+    // A parameter's default value belongs to the parameter.
+    {"func f(a: Int = 3) {}", "FunctionDecl(Parameter(IntegerLiteral:3) CodeBlock:{})"},
+    // A requirement without a body inside a class.
+    {"class A { func f() }", "ClassDecl(MemberBlock(FunctionDecl:func f()))"},
+    {"@available(iOS 17, *)\n#Preview { V() }",
+     "MacroExpansion(Attribute:@available(iOS 17, *) ClosureExpr(CodeBlockItemList(CallExpr("
+     "DeclRef:V ArgumentList:()))))"},
+    {"@Test func `host and item are released together`() { #expect(a == b) }",
+     "FunctionDecl(Attribute:@Test CodeBlock(CodeBlockItemList(MacroExpansion(ArgumentList("
+     "Argument(SequenceExpr(ExprList(DeclRef:a BinaryOperator:== DeclRef:b))))))))"},
+    {R"##(s = #""""#)##",
+     R"##(SequenceExpr(ExprList(DeclRef:s AssignmentOperator:= StringLiteral(StringSegment:""))))##"},
+    {"nonisolated(unsafe) var x = 1",
+     "VariableDecl(DeclModifier:nonisolated(unsafe) PatternBinding(IdentifierPattern:x "
+     "Initializer(IntegerLiteral:1)))"},
+    {"func f() throws(E) -> Int { 1 }",
+     "FunctionDecl(Other:Int CodeBlock(CodeBlockItemList(IntegerLiteral:1)))"},
+    {"struct S: ~Copyable {}",
+     "StructDecl(InheritanceClause(InheritedType:~Copyable) MemberBlock:{})"},
+    {"@IBOutlet weak var b: UIButton!",
+     "VariableDecl(Attribute:@IBOutlet DeclModifier:weak PatternBinding(IdentifierPattern:b "
+     "TypeAnnotation(Other:UIButton!)))"},
+    {"protocol P { var v: Int { get } }",
+     "ProtocolDecl(MemberBlock(VariableDecl(PatternBinding(IdentifierPattern:v TypeAnnotation("
+     "Other:Int) AccessorBlock:{ get }))))"},
+    {"func f() { defer { g() } }",
+     "FunctionDecl(CodeBlock(CodeBlockItemList(Statement(CodeBlockItemList(CallExpr(DeclRef:g "
+     "ArgumentList:()))))))"},
+    // A closure followed by the body on the same line is a trailing closure in a condition.
+    {"if xs.contains { $0 > 1 } { }",
+     "Statement(CallExpr(MemberAccess(DeclRef:xs DeclRef:contains) ClosureExpr(CodeBlockItemList("
+     "SequenceExpr(ExprList(DeclRef:$0 BinaryOperator:> IntegerLiteral:1))))))"},
+    {"let t = try decode([Item].self)",
+     "VariableDecl(PatternBinding(IdentifierPattern:t Initializer(TryExpr(CallExpr(DeclRef:decode "
+     "ArgumentList(Argument(MemberAccess(TypeExpr:[Item] DeclRef:self))))))))"},
+};
+
+TEST(NativeParserTest, FollowsTheVocabularyWhereTheLoweringDeparts) {
+  for (const ShapeCase& c : kVocabulary) {
+    auto tree = parseNative(c.source);
+    EXPECT_EQ(tree->damageCount(), 0) << "source: " << c.source;
+    EXPECT_EQ(printNative(c.source), c.expected) << "source: " << c.source;
+  }
+}
+
+// Language hazards, decided the way the Swift parser decides them.
+const ShapeCase kHazards[] = {
+    // `<` starts generic arguments only when a type list and a closing token follow.
+    {"a = b < c && d > (e)",
+     "SequenceExpr(ExprList(DeclRef:a AssignmentOperator:= DeclRef:b BinaryOperator:< DeclRef:c "
+     "BinaryOperator:&& DeclRef:d BinaryOperator:> TupleExpr(LabeledElement(DeclRef:e))))"},
+    {"a = f(G<T>.x)",
+     "SequenceExpr(ExprList(DeclRef:a AssignmentOperator:= CallExpr(DeclRef:f ArgumentList("
+     "Argument(MemberAccess(TypeExpr:G<T> DeclRef:x))))))"},
+    // A line break before `(` or `[` ends the expression; before `.member` it continues.
+    {"a = b\n[1].count",
+     "SequenceExpr(ExprList(DeclRef:a AssignmentOperator:= DeclRef:b)) | MemberAccess(ArrayExpr("
+     "LabeledElement(IntegerLiteral:1)) DeclRef:count)"},
+    // Operators by whitespace: `a -b` is not a subtraction; `a - b` and `a-b` are.
+    {"f(a-b, a - b)",
+     "CallExpr(DeclRef:f ArgumentList(Argument(SequenceExpr(ExprList(DeclRef:a BinaryOperator:- "
+     "DeclRef:b))) Argument(SequenceExpr(ExprList(DeclRef:a BinaryOperator:- DeclRef:b)))))"},
+    {"x = a!\ny = b?.c",
+     "SequenceExpr(ExprList(DeclRef:x AssignmentOperator:= ForceUnwrap(DeclRef:a))) | "
+     "SequenceExpr(ExprList(DeclRef:y AssignmentOperator:= MemberAccess(OptionalChaining("
+     "DeclRef:b) DeclRef:c)))"},
+    // No trailing closure in a condition: the brace is the body.
+    {"while ok { step() }",
+     "Statement(DeclRef:ok CodeBlockItemList(CallExpr(DeclRef:step "
+     "ArgumentList:())))"},
+    // `#if` lines anywhere: the branches read in sequence.
+    {"V()\n#if os(iOS)\n  .a()\n#else\n  .b()\n#endif\n  .c()",
+     "CallExpr(MemberAccess(CallExpr(MemberAccess(CallExpr(MemberAccess(CallExpr(DeclRef:V "
+     "ArgumentList:()) DeclRef:a) ArgumentList:()) DeclRef:b) ArgumentList:()) DeclRef:c) "
+     "ArgumentList:())"},
+    {"let r = /a+/\nlet q = x / y / z",
+     "VariableDecl(PatternBinding(IdentifierPattern:r Initializer(OtherExpr:/a+/))) | "
+     "VariableDecl(PatternBinding(IdentifierPattern:q Initializer(SequenceExpr(ExprList(DeclRef:x "
+     "BinaryOperator:/ DeclRef:y BinaryOperator:/ DeclRef:z)))))"},
+    {"sel = #selector(f(_:with:))",
+     "SequenceExpr(ExprList(DeclRef:sel AssignmentOperator:= MacroExpansion(CallExpr(DeclRef:f "
+     "ArgumentList(Argument[_]:_: Argument[with]:with:)))))"},
+};
+
+TEST(NativeParserTest, ResolvesTheGrammarHazards) {
+  for (const ShapeCase& c : kHazards) {
+    EXPECT_EQ(printNative(c.source), c.expected) << "source: " << c.source;
+  }
+}
+
+TEST(NativeParserTest, AccessorsReadTheNativeTree) {
+  auto tree = parseNative(
+      "@MainActor final class Home: UIViewController {\n"
+      "  private(set) var title: String? = nil\n"
+      "  func load() { Button(\"Save\", role: .x) { go() } label: { Image(\"y\") } }\n"
+      "}\n");
+  EXPECT_EQ(tree->damageCount(), 0);
+  SyntaxNode cls = tree->root().firstChild();
+  ASSERT_TRUE(cls.is(NodeKind::ClassDecl));
+  EXPECT_EQ(cls.name(), "Home");
+  EXPECT_TRUE(cls.hasModifier("final"));
+  EXPECT_EQ(cls.inheritedTypes().at(0).trimmedText(), "UIViewController");
+  SyntaxNode var = cls.memberBlock().firstChild();
+  EXPECT_TRUE(var.hasModifier("private"));
+  EXPECT_EQ(var.bindings().at(0).pattern().name(), "title");
+  EXPECT_EQ(var.bindings().at(0).typeAnnotation().typeText(), "String?");
+  EXPECT_TRUE(var.bindings().at(0).initializerValue().is(NodeKind::NilLiteral));
+  SyntaxNode call;
+  for (SyntaxNode n : tree->root().descendants()) {
+    if (n.is(NodeKind::CallExpr) && n.calledExpression().baseName() == "Button") call = n;
+  }
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call.arguments().at(1).label(), "role");
+  EXPECT_EQ(call.trailingClosure().trimmedText(), "{ go() }");
+  EXPECT_EQ(call.additionalTrailingClosures().at(0).label(), "label");
+  SyntaxNode literal = call.firstArgument().expression();
+  EXPECT_EQ(literal.contentText(), "Save");
+}
+
+TEST(NativeParserTest, TriviaAndSpansMatchTheLoweredTree) {
+  const char* sources[] = {
+      "// header\nlet a = 1 // trailing\n\n  /* own line */ foo(x) /* after */\n",
+      "HStack { Text(\"a\"); /* c */ Image(\"b\") }\nlet a = 1;  let b = 2;\nh { a; b; }\n",
+      "let a = 1\n#if DEBUG\nlet b = 2\n#endif\n",
+      "a\r\nb\rc\n  é = \"ü\"\n",
+  };
+  for (const char* source : sources) {
+    auto lowered = SyntaxTree::parse(source);
+    auto native = parseNative(source);
+    ASSERT_EQ(native->nodeCount(), lowered->nodeCount()) << source;
+    for (uint32_t i = 0; i < native->nodeCount(); ++i) {
+      NodeData a = native->node(i);
+      NodeData b = lowered->node(i);
+      EXPECT_EQ(std::tie(a.kind, a.fullStart, a.start, a.end, a.fullEnd, a.parent, a.subtreeEnd),
+                std::tie(b.kind, b.fullStart, b.start, b.end, b.fullEnd, b.parent, b.subtreeEnd))
+          << source << " node " << i << " " << toText(a.kind);
+    }
+  }
+}
+
+// The layout every consumer relies on: pre-order, consistent parents and subtree ranges,
+// nested spans, and the root covering the file.
+void expectWellFormed(const SyntaxTree& tree) {
+  ASSERT_GE(tree.nodeCount(), 1u);
+  EXPECT_EQ(tree.fullStartOf(0), 0u);
+  EXPECT_EQ(tree.fullEndOf(0), tree.source().size());
+  EXPECT_EQ(tree.subtreeEndOf(0), tree.nodeCount());
+  for (uint32_t i = 1; i < tree.nodeCount(); ++i) {
+    uint32_t parent = tree.parentOf(i);
+    ASSERT_LT(parent, i);
+    ASSERT_LE(tree.subtreeEndOf(i), tree.subtreeEndOf(parent));
+    ASSERT_GT(tree.subtreeEndOf(i), i);
+    EXPECT_LE(tree.fullStartOf(i), tree.startOf(i));
+    EXPECT_LE(tree.startOf(i), tree.endOf(i));
+    EXPECT_LE(tree.endOf(i), tree.fullEndOf(i));
+    EXPECT_LE(tree.fullStartOf(parent), tree.fullStartOf(i));
+    EXPECT_GE(tree.fullEndOf(parent), tree.fullEndOf(i));
+    if (i + 1 < tree.subtreeEndOf(parent) && tree.parentOf(i + 1) == parent) {
+      EXPECT_LE(tree.fullEndOf(i), tree.fullStartOf(i + 1)) << "siblings overlap at " << i;
+    }
+  }
+}
+
+TEST(NativeParserTest, TreesAreWellFormedOnFixturesAndBrokenInput) {
+  std::vector<std::string> sources = {
+      "",
+      "}",
+      ")))",
+      "let = = =",
+      "func (",
+      "class { var }",
+      "\"\\(",
+      "#if\n",
+      "a.b.c.",
+      "f(a:, b c d) { [",
+      "@",
+      "case let",
+      "switch { default }",
+      "x ? y",
+      "\x01\xff\xfe",
+  };
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(kestrivane::testing::fixturesDirectory())) {
+    if (entry.path().extension() != ".swift") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    sources.push_back(text.str());
+  }
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(source.substr(0, 60));
+    expectWellFormed(*parseNative(source));
+  }
+}
+
+TEST(NativeParserTest, DamageIsCountedAndCapped) {
+  std::string clean;
+  std::string broken;
+  for (int i = 0; i < 40; ++i) {
+    clean += "let v" + std::to_string(i) + " = f(" + std::to_string(i) + ")\n";
+    broken += "let v" + std::to_string(i) + " = f(\n}\n";
+  }
+  EXPECT_EQ(parseNative(clean)->damageCount(), 0);
+  auto tree = parseNative(broken);
+  EXPECT_EQ(tree->damageCount(), 21);
+  EXPECT_TRUE(tree->hasSevereSyntaxIssues());
+  auto once = parseNative("let a = f(\nlet b = 2\n");
+  EXPECT_GT(once->damageCount(), 0);
+  EXPECT_EQ(once->firstDamageOffset(), std::string("let a = f(\n").size());
+}
+
+TEST(NativeParserTest, DeepNestingTakesLinearTimeAndBecomesOneRegion) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](auto from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+  };
+  const size_t depth = 100000;
+  std::vector<std::string> sources = {
+      "x = " + std::string(depth, '(') + "1" + std::string(depth, ')') + "\n",
+      "x = " + std::string(depth, '[') + std::string(depth, ']') + "\n",
+      "f" + std::string(depth, '{') + std::string(depth, '}') + "\n",
+      "x = " +
+          [&] {
+            std::string tries;
+            for (size_t i = 0; i < depth; ++i) tries += "try ";
+            return tries;
+          }() +
+          "f()\n",
+  };
+  for (const std::string& source : sources) {
+    auto start = Clock::now();
+    auto tree = parseNative(source);
+    EXPECT_LT(seconds(start), 5.0);
+    expectWellFormed(*tree);
+    size_t regions = 0;
+    for (SyntaxNode n : tree->root().descendants()) regions += n.is(NodeKind::UnexpectedText);
+    EXPECT_EQ(regions, 1u) << source.substr(0, 8);
+    EXPECT_LT(tree->nodeCount(), size_t{kMaxNestingDepth} * 8);
+  }
+}
+
+}  // namespace
+}  // namespace kestrivane::syntax
