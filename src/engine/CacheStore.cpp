@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kIndexName = "cache-index.json";
 
 // Reads one index element; any missing key or wrong type throws. The findings stay JSON text
-// (a slice of the index) until they are looked up.
+// until they are looked up.
 CacheEntry entryFromJson(JsonReader::Value element) {
   std::optional<std::string> relativePath, fileStateKey, rulesHash, toolVersion;
   std::optional<std::string_view> findings;
@@ -150,16 +150,16 @@ void CacheStore::load() {
   try {
     auto index = std::make_unique<MappedFile>(indexFile_);
     std::map<std::string, CacheEntry> entries;
-    // A reader of its own: its buffers, sized for the whole index, go when the index is read.
+    // A reader of its own, whose buffers go when the index is read. The findings are kept as
+    // the JSON text they were stored as: a slice of the mapped index.
     JsonReader reader;
-    reader.readInPlace(index->text(), [&](std::optional<JsonReader::Value> root) {
-      if (!root) throw std::runtime_error("the index is not an array");
-      for (auto element : root->get_array()) {
-        CacheEntry entry = entryFromJson(element.value());
-        std::string key = entry.relativePath;
-        entries.insert_or_assign(std::move(key), std::move(entry));
-      }
-    });
+    reader.readArrayInWindows(index->text(),
+                              [&](JsonReader::Value element, const JsonReader::Window& window) {
+                                CacheEntry entry = entryFromJson(element);
+                                entry.findingsJson = window.inText(*entry.findingsJson);
+                                std::string key = entry.relativePath;
+                                entries.insert_or_assign(std::move(key), std::move(entry));
+                              });
     entries_ = std::move(entries);
     index_ = std::move(index);
   } catch (const std::exception&) {

@@ -1,5 +1,8 @@
 #include "shared/JsonReader.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "shared/FileIO.h"
 
 namespace kestrivane {
@@ -45,13 +48,6 @@ const char* describe(simdjson::error_code error) {
     default:
       return simdjson::error_message(error);
   }
-}
-
-// Where the document's reading stopped, as a byte offset into `text`.
-size_t offsetIn(ondemand::document& document, std::string_view text) {
-  const char* position = nullptr;
-  if (document.current_location().get(position) != simdjson::SUCCESS) return text.size();
-  return static_cast<size_t>(position - text.data());
 }
 
 [[noreturn]] void fail(simdjson::error_code error, std::optional<size_t> offset) {
@@ -124,15 +120,47 @@ double JsonNumber::asDouble() const {
   }
 }
 
-void JsonReader::read(std::string_view text, const Visit& visit) {
-  buffer_.assign(text);
+std::string_view JsonReader::fillBuffer(std::initializer_list<std::string_view> parts) {
+  size_t total = kReadAhead;
+  for (std::string_view part : parts) total += part.size();
+  // With room to spare, so that windows a little longer than the last need no fresh memory.
+  if (buffer_.capacity() < total) buffer_.reserve(total + total / 2);
+  buffer_.clear();
+  for (std::string_view part : parts) buffer_ += part;
+  const size_t size = buffer_.size();
   buffer_.append(kReadAhead, '\0');
-  readInPlace(std::string_view(buffer_).substr(0, text.size()), visit);
+  return std::string_view(buffer_).substr(0, size);
+}
+
+void JsonReader::read(std::string_view text, const Visit& visit) {
+  const std::string_view copy = fillBuffer({text});
+  readWindow(copy, Window(copy.data(), copy.data()), copy.data(), visit);
 }
 
 void JsonReader::readInPlace(std::string_view text, const Visit& visit) {
+  readWindow(text, Window(text.data(), text.data()), text.data(), visit);
+}
+
+void JsonReader::readWindow(std::string_view window, const Window& origin, const char* textStart,
+                            const Visit& visit) {
+  const auto offset = [&](const char* position) {
+    return static_cast<size_t>(origin.inText({position, 0}).data() - textStart);
+  };
+  const auto stoppedAt = [&](ondemand::document& document) {
+    const char* position = nullptr;
+    if (document.current_location().get(position) != simdjson::SUCCESS) {
+      position = window.data() + window.size();
+    }
+    return offset(position);
+  };
+  // Grown ahead of need: texts of slowly rising sizes (windows, cache entries) would otherwise
+  // each take fresh memory, which costs more than reading them.
+  if (window.size() > parser_.capacity()) {
+    const auto error = parser_.allocate(std::max(window.size(), 2 * parser_.capacity()));
+    if (error) fail(error, std::nullopt);
+  }
   ondemand::document document;
-  const simdjson::padded_string_view padded(text, text.size() + kReadAhead);
+  const simdjson::padded_string_view padded(window, window.size() + kReadAhead);
   // Faults found while indexing (bad UTF-8, an unclosed string) carry no position.
   if (const auto error = parser_.iterate(padded).get(document)) fail(error, std::nullopt);
   try {
@@ -144,10 +172,58 @@ void JsonReader::readInPlace(std::string_view text, const Visit& visit) {
       visit(std::nullopt);
     }
   } catch (const simdjson::simdjson_error& error) {
-    fail(error.error(), offsetIn(document, text));
+    fail(error.error(), stoppedAt(document));
   }
-  const size_t end = offsetIn(document, text);
-  if (end < text.size()) fail(simdjson::TRAILING_CONTENT, end);
+  const char* end = nullptr;
+  if (document.current_location().get(end) == simdjson::SUCCESS) {
+    fail(simdjson::TRAILING_CONTENT, offset(end));
+  }
+}
+
+void JsonReader::readArrayInWindows(std::string_view text, const ReadElement& read,
+                                    size_t windowSize) {
+  size_t from = 0;  // where the unread text begins: its start, or just past an element
+  size_t size = windowSize;
+  while (true) {
+    const size_t cut = from + size < text.size() ? text.find('\n', from + size) : text.npos;
+    const bool last = cut == text.npos;
+    const std::string_view part = text.substr(from, (last ? text.size() : cut) - from);
+    // After the first window a placeholder element takes the separator before the next one.
+    // Before the last, the window's array ends in an element that opens one level more than it
+    // closes: an element cut short, read or stepped over, cannot complete on it, while one that
+    // completes ends where it does in the whole text.
+    const std::string_view prefix = from == 0 ? "" : "[null";
+    const std::string_view window =
+        from == 0 && last ? text : fillBuffer({prefix, part, last ? "" : ",[{]"});
+    const Window origin(window.data() + prefix.size(), text.data() + from);
+    size_t next = from;
+    try {
+      readWindow(window, origin, text.data(), [&](std::optional<Value> root) {
+        if (!root) throw simdjson::simdjson_error(simdjson::INCORRECT_TYPE);
+        bool placeholder = from > 0;
+        for (auto element : root->get_array()) {
+          Value value = element.value();
+          if (std::exchange(placeholder, false)) {
+            readNull(value);
+            continue;
+          }
+          read(value, origin);
+          next = static_cast<size_t>(origin.inText({value.current_location().value(), 0}).data() -
+                                     text.data());
+        }
+      });
+      return;  // only the last window can read to its end
+    } catch (const JsonParseError&) {
+      if (last) throw;
+    }
+    // On from the first element not read whole; a window that read none is made larger.
+    if (next > from) {
+      from = next;
+      size = windowSize;
+    } else {
+      size *= 2;
+    }
+  }
 }
 
 void JsonReader::check(Value value) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,33 @@ class JsonReader {
   // that point into it (raw_json()) stay valid while the text does.
   void readInPlace(std::string_view text, const Visit& visit);
 
+  // Where the bytes of a window of a text came from (see readArrayInWindows).
+  class Window {
+   public:
+    // The bytes of the text that `view`, a view into the window (raw_json()), shows.
+    std::string_view inText(std::string_view view) const {
+      return {textStart_ + (view.data() - windowStart_), view.size()};
+    }
+
+   private:
+    friend class JsonReader;
+    Window(const char* windowStart, const char* textStart)
+        : windowStart_(windowStart), textStart_(textStart) {}
+    const char* windowStart_;
+    const char* textStart_;  // the same byte in the text
+  };
+  using ReadElement = std::function<void(Value element, const Window& window)>;
+
+  // Reads a text whose top level is an array with `read`, element by element, a window of about
+  // `windowSize` bytes at a time. simdjson keeps four bytes for each token it indexes, so a
+  // large text read whole costs far more fresh memory than its windows do. Windows end at line
+  // breaks, which no JSON string holds raw; a text without them is read whole. An element that
+  // a window cuts short fails to read and is read again from the next window, so `read` must
+  // keep nothing from a reading that throws, and it must read each element to its end. Faults
+  // in the JSON throw JsonParseError as readInPlace() does, whose conditions `text` meets.
+  void readArrayInWindows(std::string_view text, const ReadElement& read,
+                          size_t windowSize = kWindowSize);
+
   // Reads `value` to its end, checking that it is JSON all through. Containers nested more than
   // kMaxDepth levels deep inside it fail the document.
   static void check(Value value);
@@ -64,10 +92,17 @@ class JsonReader {
   static bool readNull(Value value);
 
   static constexpr int kMaxDepth = 1024;
+  static constexpr size_t kWindowSize = 1 << 20;
 
  private:
+  // Reads `window` of a text in place; positions in messages are those of the text.
+  void readWindow(std::string_view window, const Window& origin, const char* textStart,
+                  const Visit& visit);
+  // Copies `parts` into the buffer back to back, with kReadAhead bytes after them.
+  std::string_view fillBuffer(std::initializer_list<std::string_view> parts);
+
   simdjson::ondemand::parser parser_;
-  std::string buffer_;  // a copy of the text with room after it, for read()
+  std::string buffer_;  // copies of texts and windows, with room after them
 };
 
 }  // namespace kestrivane

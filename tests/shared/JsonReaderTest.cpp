@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -141,5 +142,100 @@ TEST(JsonReaderTest, ReadsASliceWhereItLies) {
                                     }),
                  JsonParseError)
         << broken;
+  }
+}
+
+namespace {
+
+// A pretty-printed array of objects whose strings hold brackets, quotes and escaped line breaks.
+std::string randomArray(std::mt19937& random) {
+  const auto pick = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  const std::vector<std::string> texts = {"]}", "a\"b", "x\ny", "{[", "\u00e9", ""};
+  nlohmann::json array = nlohmann::json::array();
+  for (size_t i = pick(40); i > 0; --i) {
+    nlohmann::json element = {{"k", texts[pick(texts.size())]}, {"n", pick(1000)}};
+    nlohmann::json nested = nlohmann::json::array();
+    for (size_t j = pick(30); j > 0; --j) nested.push_back({{"t", texts[pick(texts.size())]}});
+    element["nested"] = nested;
+    array.push_back(element);
+  }
+  return array.dump(pick(2) ? 2 : -1);
+}
+
+std::string_view withoutTrailingSpace(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(" \n") + 1);
+}
+
+// The text with kReadAhead bytes after it, as the reader needs to read it in place.
+struct PaddedText {
+  explicit PaddedText(const std::string& text) : storage(text + std::string(kReadAhead, ' ')) {}
+  std::string_view view() const {
+    return std::string_view(storage).substr(0, storage.size() - kReadAhead);
+  }
+  std::string storage;
+};
+
+}  // namespace
+
+// Read in windows, an array gives the same elements, each once and as the same bytes of the
+// text, and fails exactly where reading it whole fails, whatever the window size. (An element's
+// raw text runs up to the next token, so the whitespace after it depends on where it is read.)
+TEST(JsonReaderTest, ReadsArraysInWindowsAsWhole) {
+  std::mt19937 random(2024);
+  JsonReader reader;
+  for (int round = 0; round < 200; ++round) {
+    std::string text = randomArray(random);
+    const bool mutated = round % 2 == 1;
+    if (mutated) text[random() % text.size()] = "[]{},:\"\\ 1\n"[random() % 11];
+    const PaddedText padded(text);
+
+    std::vector<std::string_view> whole;
+    bool wholeFails = false;
+    try {
+      reader.readInPlace(padded.view(), [&](std::optional<JsonReader::Value> root) {
+        if (!root) throw std::runtime_error("not an array");
+        for (auto element : root->get_array()) {
+          whole.push_back(withoutTrailingSpace(element.value().get_object().value().raw_json()));
+        }
+      });
+    } catch (const JsonParseError&) {
+      wholeFails = true;
+    } catch (const std::runtime_error&) {
+      wholeFails = true;
+    }
+    for (size_t windowSize : {size_t{1}, size_t{60}, size_t{700}, JsonReader::kWindowSize}) {
+      std::vector<std::string_view> windowed;
+      bool windowsFail = false;
+      try {
+        reader.readArrayInWindows(
+            padded.view(),
+            [&](JsonReader::Value element, const JsonReader::Window& window) {
+              windowed.push_back(
+                  window.inText(withoutTrailingSpace(element.get_object().value().raw_json())));
+            },
+            windowSize);
+      } catch (const JsonParseError&) {
+        windowsFail = true;
+      }
+      EXPECT_EQ(windowsFail, wholeFails) << windowSize << ": " << text;
+      if (!wholeFails) {
+        EXPECT_EQ(windowed, whole) << windowSize << ": " << text;
+      }
+    }
+  }
+}
+
+// Faults found in a window are reported where they are in the text.
+TEST(JsonReaderTest, WindowsReportPositionsInTheText) {
+  const PaddedText text("[\n{\"a\": 1},\n{\"a\": 2},\n{\"a\": tru}\n]");
+  JsonReader reader;
+  try {
+    reader.readArrayInWindows(
+        text.view(), [](JsonReader::Value element, const auto&) { JsonReader::check(element); }, 1);
+    ADD_FAILURE() << "read";
+  } catch (const JsonParseError& error) {
+    EXPECT_STREQ(error.what(), "invalid value at byte 28");
   }
 }
