@@ -144,6 +144,8 @@ void JsonReader::readInPlace(std::string_view text, const Visit& visit) {
 void JsonReader::readWindow(std::string_view window, const Window& origin, const char* textStart,
                             const Visit& visit) {
   const auto offset = [&](const char* position) {
+    // A window's own opening bytes stand for the place where it starts in the text.
+    position = std::max(position, origin.windowStart_);
     return static_cast<size_t>(origin.inText({position, 0}).data() - textStart);
   };
   const auto stoppedAt = [&](ondemand::document& document) {
