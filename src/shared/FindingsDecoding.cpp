@@ -400,31 +400,40 @@ void readDocument(JsonReader& reader, ReadMethod readWith, std::string_view byte
   if (failure) std::rethrow_exception(failure);
 }
 
+// The findings of a document's top-level array; the first failure waits in `failure`.
+void readFindingArray(std::optional<Value> root, KeyStyle style, std::vector<Finding>& findings,
+                      std::exception_ptr& failure) {
+  if (!root || root->type().value() != JsonType::array) {
+    if (root) JsonReader::check(*root);
+    failure = std::make_exception_ptr(FindingsIOError(
+        FindingsIOError::Kind::decodingFailed, "Expected an array of findings at the top level"));
+    return;
+  }
+  simdjson::ondemand::array array = root->get_array();
+  // A quick pass over the tokens: one allocation instead of a vector that grows, which for
+  // large documents costs more.
+  findings.reserve(array.count_elements());
+  int64_t index = 0;
+  for (auto element : array) {
+    Value value = element.value();
+    if (failure) {
+      JsonReader::check(value);
+      continue;
+    }
+    try {
+      findings.push_back(readFinding(value, Place(style, index++)));
+    } catch (const FindingsIOError&) {
+      failure = std::current_exception();
+    }
+  }
+}
+
 std::vector<Finding> decodeFindings(JsonReader& reader, ReadMethod readWith, std::string_view bytes,
                                     KeyStyle style) {
   std::vector<Finding> findings;
   readDocument(reader, readWith, bytes,
                [&](std::optional<Value> root, std::exception_ptr& failure) {
-                 if (!root || root->type().value() != JsonType::array) {
-                   if (root) JsonReader::check(*root);
-                   failure = std::make_exception_ptr(
-                       FindingsIOError(FindingsIOError::Kind::decodingFailed,
-                                       "Expected an array of findings at the top level"));
-                   return;
-                 }
-                 int64_t index = 0;
-                 for (auto element : root->get_array()) {
-                   Value value = element.value();
-                   if (failure) {
-                     JsonReader::check(value);
-                     continue;
-                   }
-                   try {
-                     findings.push_back(readFinding(value, Place(style, index++)));
-                   } catch (const FindingsIOError&) {
-                     failure = std::current_exception();
-                   }
-                 }
+                 readFindingArray(root, style, findings, failure);
                });
   return findings;
 }
