@@ -13,6 +13,7 @@
 #include "rules/RuleLists.h"
 #include "rules/RuleRegistry.h"
 #include "shared/KestrivaneShared.h"
+#include "shared/LineSafeText.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::cli {
@@ -29,6 +30,12 @@ std::string capitalized(std::string_view text) {
   std::string result(text);
   if (!result.empty()) result[0] = static_cast<char>(std::toupper(result[0]));
   return result;
+}
+
+// Problems that spared the run: on standard error, so that they never mix with the
+// diagnostics or reports a tool reads from standard output.
+void printWarning(const std::string& message) {
+  std::cerr << "Warning: " << lineSafe(message) << "\n";
 }
 
 std::string upper(std::string_view text) {
@@ -125,7 +132,8 @@ void printConsoleSummary(const AnalysisResult& result, std::ostream& out) {
       const Finding& finding = result.findings[i];
       out << "  [" << upper(toText(finding.severity())) << "] [" << finding.id() << "] "
           << finding.title() << "\n";
-      out << "    " << finding.location().file << ":" << finding.location().startLine << "\n";
+      out << "    " << lineSafe(finding.location().file) << ":" << finding.location().startLine
+          << "\n";
     }
     if (result.findings.size() > 5) {
       out << "  ... and " << result.findings.size() - 5 << " more\n";
@@ -164,8 +172,9 @@ int runAnalyze(const AnalyzeOptions& options) {
   SwiftUIRules::registerAll(registry);
   UIKitRules::registerAll(registry);
 
-  const auto files = KestrivaneAnalyzer::discoverFiles(root, filter);
-  const size_t n = files.size();
+  FileListing listing = KestrivaneAnalyzer::discoverFiles(root, filter);
+  for (const auto& directory : listing.unlisted) printWarning(describe(directory));
+  const size_t n = listing.files.size();
   std::cout << "Discovered " << n << " Swift file" << (n == 1 ? "" : "s") << "\n";
 
   AnalysisConfig config;
@@ -185,9 +194,10 @@ int runAnalyze(const AnalyzeOptions& options) {
   config.stopRequested = interruptRequested;
   config.ruleSettings = std::move(ruleSettings);
   config.mode = mode;
-  config.discoveredFiles = files;
+  config.discoveredFiles = std::move(listing.files);
 
   AnalysisResult result = KestrivaneAnalyzer(registry).analyze(root, config, onProgress);
+  for (const auto& warning : result.warnings) printWarning(warning);
 
   const std::set<std::string> formats = formatSet(options.format);
   // Output step: with --relative-paths replace `result` by its normalised copy, then write
@@ -246,9 +256,10 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   command->add_flag("--no-cache", o.noCache, "Disable caching");
   command->add_flag("--clear-cache", o.clearCache, "Clear cache before analysis");
   command->add_flag("--precise", o.precise,
-                    "Precise mode: skip shapes that are not accessibility problems and catch "
-                    "common ones the plain rules miss (also \"precise\": true in the "
-                    "configuration file)");
+                    "Precise mode, recommended for day-to-day use: drop findings that are not "
+                    "accessibility problems (preview code, optional hints, ...) and catch "
+                    "common ones the plain rules miss; same ids and fingerprints (also "
+                    "\"precise\": true in the configuration file)");
 
   dispatcher.add(command, [=]() {
     AnalyzeOptions parsed = *options;

@@ -42,6 +42,8 @@ std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::
   for (const auto& id : configured.unknownIds) out << unknownRuleIdWarning(id) << "\n";
   ruleSettings = std::move(configured.settings);
   mode.precise = options.precise || resolved.precise;
+  filter.walkLocalPackages = mode.precise;
+  if (mode.precise) keepAdvisoryRulesOptIn(ruleSettings, resolved);
   return std::nullopt;
 }
 

@@ -136,7 +136,10 @@ ResolvedConfig ConfigLoader::resolve(const KestrivaneConfig& config,
   resolved.ruleConfigs = preset.ruleConfigs;
   if (config.rules) {
     // A file entry replaces the preset's entry whole: absent fields are not inherited.
-    for (const auto& [id, setting] : *config.rules) resolved.ruleConfigs[id] = setting;
+    for (const auto& [id, setting] : *config.rules) {
+      resolved.ruleConfigs[id] = setting;
+      if (setting.enabled) resolved.ownEnabledRuleIds.insert(id);
+    }
   }
   resolved.excludePatterns = config.exclude.value_or(std::vector<std::string>{});
   resolved.includePatterns = config.include.value_or(std::vector<std::string>{});

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "config/RulePreset.h"
+#include "rules/AdvisoryRules.h"
 
 namespace kestrivane {
 
@@ -35,6 +36,12 @@ ConfiguredRules configuredRuleSettings(const ResolvedConfig& config, bool explic
     result.settings.emplace(id, std::move(setting));
   }
   return result;
+}
+
+void keepAdvisoryRulesOptIn(RuleSettings& settings, const ResolvedConfig& config) {
+  for (const auto& id : advisoryRuleIds()) {
+    if (!config.ownEnabledRuleIds.contains(id)) settings[id].enabled = false;
+  }
 }
 
 std::string unknownRuleIdWarning(const std::string& id) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct ResolvedConfig {
   std::vector<std::string> includePatterns;
   std::optional<WCAGLevel> wcagLevel;
   bool precise = false;
+  // Ids the configuration file's own `rules` enables ("enabled": true), whatever the preset
+  // says; precise mode runs advisory rules only when named here.
+  std::set<std::string> ownEnabledRuleIds;
 
   static ResolvedConfig defaultConfig() { return {}; }
 

@@ -36,6 +36,9 @@ struct AnalysisResult {
   std::vector<ParseError> parseErrors;  // in the order results were gathered
   double duration = 0;                  // seconds
   int64_t cacheHits = 0;
+  // What went wrong on the side without spoiling the result (a cache index that could not be
+  // saved, a directory that could not be listed): one message each, for the caller to show.
+  std::vector<std::string> warnings;
 
   int64_t cacheMisses() const { return filesAnalyzed - cacheHits; }
   std::map<Severity, int64_t> countsBySeverity() const;

@@ -84,26 +84,27 @@ void writeEntry(JsonStreamWriter& out, const CacheEntry& entry) {
 }
 
 // Writes what `produce` hands to its sink into a fresh file next to `target` and renames it
-// into place, so a crash or a full disk never leaves a half-written index behind.
+// into place, so a crash or a full disk never leaves a half-written index behind. Failures
+// name `target`: the temporary file is an implementation detail, and it is removed.
 void replaceFile(const fs::path& target, const ContentProducer& produce) {
   static std::atomic<unsigned> counter{0};
   const fs::path temporary =
       target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throwErrno("cannot write cache index", temporary);
-  auto failAndRemove = [&](const char* what, const fs::path& path) {
+  if (fd < 0) throwErrno("cannot write cache index", target);
+  auto failAndRemove = [&](const char* what) {
     const int saved = errno;
     ::close(fd);
     ::unlink(temporary.c_str());
     errno = saved;
-    throwErrno(what, path);
+    throwErrno(what, target);
   };
   try {
     produce([&](std::string_view bytes) {
       while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) failAndRemove("cannot write cache index", temporary);
+        if (n <= 0) failAndRemove("cannot write cache index");
         bytes.remove_prefix(static_cast<size_t>(n));
       }
     });
@@ -118,7 +119,7 @@ void replaceFile(const fs::path& target, const ContentProducer& produce) {
     const int saved = errno;
     ::unlink(temporary.c_str());
     errno = saved;
-    throwErrno("cannot write cache index", temporary);
+    throwErrno("cannot write cache index", target);
   }
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int saved = errno;
@@ -135,11 +136,13 @@ fs::path CacheConfig::defaultCacheDir() {
   return fs::current_path(error) / ".kestrivane-cache";
 }
 
-CacheStore::CacheStore(fs::path cacheDir, std::string rulesHash, std::string toolVersion)
+CacheStore::CacheStore(fs::path cacheDir, std::string rulesHash, std::string toolVersion,
+                       IndexWriter writeIndex)
     : cacheDir_(std::move(cacheDir)),
       rulesHash_(std::move(rulesHash)),
       toolVersion_(std::move(toolVersion)),
-      indexFile_(cacheDir_ / kIndexName) {
+      indexFile_(cacheDir_ / kIndexName),
+      writeIndex_(writeIndex ? std::move(writeIndex) : IndexWriter(replaceFile)) {
   fs::create_directories(cacheDir_);
   load();
 }
@@ -213,7 +216,7 @@ void CacheStore::store(const std::string& relativePath, const std::string& fileS
 void CacheStore::save() {
   std::lock_guard lock(mutex_);
   if (!isDirty_) return;
-  replaceFile(indexFile_, [this](const ByteSink& sink) {
+  writeIndex_(indexFile_, [this](const ByteSink& sink) {
     constexpr size_t kPieceSize = 1 << 20;
     JsonStreamWriter writer;
     writer.beginArray();

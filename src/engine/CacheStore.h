@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,16 +44,25 @@ struct CacheEntry {
 // atomically by save(). Every operation takes the store's one lock.
 class CacheStore {
  public:
+  // Writes the whole index file from the pieces `produce` hands over, or throws
+  // std::filesystem::filesystem_error naming the index file.
+  using IndexWriter =
+      std::function<void(const std::filesystem::path& indexFile, const ContentProducer& produce)>;
+
   // Creates the directory (throws std::filesystem::filesystem_error when it cannot) and
   // loads the index; an unreadable or foreign index is deleted and the cache starts empty.
-  CacheStore(std::filesystem::path cacheDir, std::string rulesHash, std::string toolVersion);
+  // `writeIndex` replaces the index file on save (default: through a temporary file renamed
+  // into place); tests pass one that fails.
+  CacheStore(std::filesystem::path cacheDir, std::string rulesHash, std::string toolVersion,
+             IndexWriter writeIndex = {});
 
   std::optional<std::vector<Finding>> lookup(const std::string& relativePath,
                                              const std::string& fileStateKey) const;
   void store(const std::string& relativePath, const std::string& fileStateKey,
              std::vector<Finding> findings);
-  // Writes the index when something was stored since the last save; throws on failure and
-  // stays dirty then.
+  // Writes the index when something was stored since the last save. Throws
+  // std::filesystem::filesystem_error naming the index file on failure, and stays dirty then;
+  // the index on disk is left as it was.
   void save();
   // Empties the cache and deletes the index file; throws when the file cannot be deleted.
   void clear();
@@ -82,6 +92,7 @@ class CacheStore {
   std::map<std::string, CacheEntry> entries_;
   std::unique_ptr<MappedFile> index_;  // the index as loaded; entries point into it
   std::filesystem::path indexFile_;
+  IndexWriter writeIndex_;
   bool isDirty_ = false;
 };
 

@@ -36,11 +36,15 @@ bool FileFilterConfig::matchesPattern(std::string_view path, std::string_view pa
 PathFilter::PathFilter(const FileFilterConfig& config) {
   for (const auto& pattern : config.excludePatterns) excludes_.emplace_back(pattern);
   for (const auto& pattern : config.includePatterns) includes_.emplace_back(pattern);
+  if (config.walkLocalPackages) localPackages_.emplace();
 }
 
 bool PathFilter::shouldExclude(std::string_view path) const {
   for (auto fragment : FileFilterConfig::defaultIgnores()) {
-    if (path.find(fragment) != std::string_view::npos) return true;
+    if (path.find(fragment) == std::string_view::npos) continue;
+    const bool ownPackage = fragment == LocalPackages::kPackagesFragment && localPackages_ &&
+                            localPackages_->contains(path);
+    if (!ownPackage) return true;
   }
   const size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/LocalPackages.h"
 #include "engine/PathPattern.h"
 
 namespace kestrivane {
@@ -16,6 +18,9 @@ struct FileFilterConfig {
   std::vector<std::string> excludePatterns;
   std::vector<std::string> includePatterns;  // empty: every candidate
   int64_t maxFileSize = defaultMaxFileSize;
+  // Precise mode: the app's own local packages (see LocalPackages) are taken although they
+  // lie under `Packages/`; every other ignored directory stays ignored.
+  bool walkLocalPackages = false;
 
   // Path fragments of directories that never hold the app's own code.
   static const std::vector<std::string_view>& defaultIgnores();
@@ -27,7 +32,7 @@ struct FileFilterConfig {
   static bool matchesPattern(std::string_view path, std::string_view pattern);
 };
 
-// A FileFilterConfig with its patterns compiled once, for a whole walk.
+// A FileFilterConfig with its patterns compiled once, for a whole walk (on one thread).
 class PathFilter {
  public:
   explicit PathFilter(const FileFilterConfig& config);
@@ -38,6 +43,7 @@ class PathFilter {
  private:
   std::vector<PathPattern> excludes_;
   std::vector<PathPattern> includes_;
+  mutable std::optional<LocalPackages> localPackages_;  // set when the walk takes them
 };
 
 }  // namespace kestrivane

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 #include "engine/StandardPath.h"
 
@@ -26,10 +25,20 @@ bool tooLarge(std::uintmax_t size, int64_t maxFileSize) {
   return maxFileSize < 0 || size > static_cast<std::uintmax_t>(maxFileSize);
 }
 
+// A directory itself, not a symbolic link to one: links are never followed.
+bool isRealDirectory(const fs::directory_entry& entry) {
+  std::error_code error;
+  return entry.is_directory(error) && !entry.is_symlink(error);
+}
+
 }  // namespace
 
 FileWalkerError::FileWalkerError(Kind kind, std::string path)
     : std::runtime_error(describe(kind, path)), kind_(kind), path_(std::move(path)) {}
+
+std::string describe(const UnlistedDirectory& directory) {
+  return "Could not list " + directory.path + ": " + directory.reason;
+}
 
 bool FileWalker::isKnownBuildDirectory(std::string_view path) {
   static constexpr std::array<std::string_view, 8> fragments{
@@ -40,50 +49,71 @@ bool FileWalker::isKnownBuildDirectory(std::string_view path) {
   });
 }
 
+std::error_code FileWalker::listDirectoryEntries(const fs::path& directory,
+                                                 const DirectoryEntrySink& onEntry) {
+  std::error_code error;
+  fs::directory_iterator it(directory, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) onEntry(*it);
+  return error;
+}
+
 std::vector<std::string> FileWalker::findSwiftFiles(const std::string& path,
                                                     const FileFilterConfig& config) {
+  return walk(path, config).files;
+}
+
+FileListing FileWalker::walk(const std::string& path, const FileFilterConfig& config,
+                             const DirectoryLister& listDirectory) {
   const fs::path root(standardizedPath(path));
   std::error_code error;
   const auto status = fs::status(root, error);
   if (!fs::exists(status)) throw FileWalkerError(FileWalkerError::Kind::pathNotFound, path);
 
+  FileListing listing;
   if (!fs::is_directory(status)) {
-    if (!hasSwiftExtension(root)) return {};
+    if (!hasSwiftExtension(root)) return listing;
     const auto size = fs::file_size(root, error);
-    if (!error && tooLarge(size, config.maxFileSize)) return {};
-    return {root.string()};
+    if (error || !tooLarge(size, config.maxFileSize)) listing.files.push_back(root.string());
+    return listing;
   }
-
-  // Probe without skipping so that an unreadable root is reported, not walked as empty.
-  fs::directory_iterator probe(root, error);
-  if (error) throw FileWalkerError(FileWalkerError::Kind::enumerationFailed, path);
-  fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error);
-  if (error) throw FileWalkerError(FileWalkerError::Kind::enumerationFailed, path);
 
   const PathFilter filter(config);
-  std::vector<std::string> files;
-  for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (error) break;
-    const fs::directory_entry& entry = *it;
-    const std::string name = entry.path().filename().string();
-    if (!name.empty() && name.front() == '.') {
-      it.disable_recursion_pending();
-      continue;
+  // Directories still to list, depth first. Each is listed on its own and closed before the
+  // next: one that fails costs only its own subtree, and a deep tree holds no descriptor per
+  // level.
+  std::vector<fs::path> pending{root};
+  while (!pending.empty()) {
+    const fs::path directory = std::move(pending.back());
+    pending.pop_back();
+    bool listedAny = false;
+    const std::error_code failure = listDirectory(directory, [&](const fs::directory_entry& entry) {
+      listedAny = true;
+      const std::string name = entry.path().filename().string();
+      if (!name.empty() && name.front() == '.') return;  // hidden, and not entered
+      const std::string p = entry.path().string();
+      const bool excluded = filter.shouldExclude(p);
+      if (isRealDirectory(entry) && !(excluded && isKnownBuildDirectory(p))) {
+        pending.push_back(entry.path());
+      }
+      if (excluded || !hasSwiftExtension(entry.path())) return;
+      std::error_code sizeError;
+      const auto size = entry.file_size(sizeError);
+      if (!sizeError && tooLarge(size, config.maxFileSize)) return;
+      if (!filter.matchesInclude(p)) return;
+      listing.files.push_back(p);
+    });
+    if (!failure) continue;
+    if (directory == root && !listedAny) {
+      throw FileWalkerError(FileWalkerError::Kind::enumerationFailed, path);
     }
-    const std::string p = entry.path().string();
-    if (filter.shouldExclude(p)) {
-      if (isKnownBuildDirectory(p)) it.disable_recursion_pending();
-      continue;
-    }
-    if (!hasSwiftExtension(entry.path())) continue;
-    std::error_code sizeError;
-    const auto size = entry.file_size(sizeError);
-    if (!sizeError && tooLarge(size, config.maxFileSize)) continue;
-    if (!filter.matchesInclude(p)) continue;
-    files.push_back(p);
+    // Subdirectories the user may not read are skipped quietly, as intended restrictions.
+    if (failure == std::errc::permission_denied) continue;
+    listing.unlisted.push_back({directory.string(), failure.message()});
   }
-  std::sort(files.begin(), files.end());
-  return files;
+  std::sort(listing.files.begin(), listing.files.end());
+  std::sort(listing.unlisted.begin(), listing.unlisted.end(),
+            [](const auto& a, const auto& b) { return a.path < b.path; });
+  return listing;
 }
 
 }  // namespace kestrivane

@@ -12,15 +12,18 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "engine/FileWalker.h"
 #include "engine/StandardPath.h"
 #include "engine/Suppression.h"
+#include "rules/PreviewCode.h"
 #include "rules/RuleContext.h"
 #include "rules/RuleRunner.h"
 #include "shared/KestrivaneShared.h"
@@ -176,7 +179,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     return result;
   }
   const std::string_view text = read.text;
-  if (analysis::looksGeneratedOrBinary(text)) {
+  if (analysis::looksGeneratedOrBinary(text, run.mode)) {
     result.error = "Skipped: file appears to be generated or binary";
     return result;
   }
@@ -200,6 +203,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   rules.reserve(run.ruleTypes.size());
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
   auto findings = runRules(rules, tree->root(), context);
+  if (run.mode.precise) findings = withoutPreviewFindings(std::move(findings), tree->root());
   result.findings =
       SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
   return result;
@@ -275,31 +279,53 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The cache only speeds up the next run: failing to save it costs that, never the results of
+// this one. Returns the warning to show when the save failed.
+std::optional<std::string> saveCache(CacheStore& cache) {
+  const std::string failed = "Could not save the cache: ";
+  try {
+    cache.save();
+    return std::nullopt;
+  } catch (const std::filesystem::filesystem_error& error) {
+    return failed + error.path1().string() + ": " + error.code().message();
+  } catch (const std::exception& error) {
+    return failed + error.what();
+  }
+}
+
 }  // namespace
 
 namespace analysis {
 
-bool looksGeneratedOrBinary(std::string_view text) {
+bool looksGeneratedOrBinary(std::string_view text, const AnalysisMode& mode) {
   // A text of at most kMaxCharacters bytes cannot hold more characters than that.
   if (text.size() > kMaxCharacters && unicode::graphemeCount(text) > kMaxCharacters) {
     return true;
   }
   if (text.find('\0') != std::string_view::npos) return true;
-  static const std::array<std::string, 7> markers = [] {
-    std::array<std::string, 7> lowered;
-    const std::array<std::string_view, 7> raw{"// DO NOT EDIT",
-                                              "// GENERATED",
-                                              "// Auto-generated",
-                                              "// swiftlint:disable all",
-                                              "// sourcery:",
-                                              "// Generated using Sourcery",
-                                              "// This file was generated"};
-    for (size_t i = 0; i < raw.size(); ++i) lowered[i] = unicode::toLower(raw[i]);
+  struct Marker {
+    std::string lowered;
+    bool handWrittenToo;  // hand-written files carry it as well: not evidence in precise mode
+  };
+  static const std::array<Marker, 7> markers = [] {
+    const std::array<std::pair<std::string_view, bool>, 7> raw{
+        {{"// DO NOT EDIT", false},
+         {"// GENERATED", false},
+         {"// Auto-generated", false},
+         {"// swiftlint:disable all", true},
+         {"// sourcery:", true},
+         {"// Generated using Sourcery", false},
+         {"// This file was generated", false}}};
+    std::array<Marker, 7> lowered;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      lowered[i] = {unicode::toLower(raw[i].first), raw[i].second};
+    }
     return lowered;
   }();
   const std::string head = unicode::toLower(unicode::graphemePrefix(text, kMarkerWindow));
-  return std::any_of(markers.begin(), markers.end(), [&](const std::string& marker) {
-    return head.find(marker) != std::string::npos;
+  return std::any_of(markers.begin(), markers.end(), [&](const Marker& marker) {
+    if (mode.precise && marker.handWrittenToo) return false;
+    return head.find(marker.lowered) != std::string::npos;
   });
 }
 
@@ -317,17 +343,23 @@ int64_t AnalysisConfig::defaultConcurrency() {
   return std::min<int64_t>(8, cores > 0 ? cores : 1);
 }
 
-std::vector<std::string> KestrivaneAnalyzer::discoverFiles(const std::string& path,
-                                                           const FileFilterConfig& config) {
-  return FileWalker::findSwiftFiles(path, config);
+FileListing KestrivaneAnalyzer::discoverFiles(const std::string& path,
+                                              const FileFilterConfig& config) {
+  return FileWalker::walk(path, config);
 }
 
 AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const AnalysisConfig& config,
                                            const ProgressCallback& onProgress) const {
   const auto start = Clock::now();
-  const std::vector<std::string> files =
-      config.discoveredFiles ? *config.discoveredFiles
-                             : FileWalker::findSwiftFiles(path, config.filterConfig);
+  std::vector<std::string> warnings;
+  std::vector<std::string> files;
+  if (config.discoveredFiles) {
+    files = *config.discoveredFiles;
+  } else {
+    FileListing listing = FileWalker::walk(path, config.filterConfig);
+    files = std::move(listing.files);
+    for (const auto& directory : listing.unlisted) warnings.push_back(describe(directory));
+  }
   const auto total = static_cast<int64_t>(files.size());
 
   const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;
@@ -378,11 +410,14 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   if (stopRequested()) throw AnalysisInterrupted();
-  if (cache) cache->save();
+  if (cache) {
+    if (auto warning = saveCache(*cache)) warnings.push_back(std::move(*warning));
+  }
   AnalysisResult result = collector.finish();
   result.findings = normalized(std::move(result.findings));
   result.rulesRun = static_cast<int64_t>(ruleTypes.size());
   result.duration = secondsSince(start);
+  result.warnings = std::move(warnings);
   return result;
 }
 

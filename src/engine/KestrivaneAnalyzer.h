@@ -10,6 +10,7 @@
 #include "engine/AnalysisResult.h"
 #include "engine/CacheStore.h"
 #include "engine/FileFilterConfig.h"
+#include "engine/FileWalker.h"
 #include "rules/Rule.h"
 #include "rules/RuleRegistry.h"
 #include "rules/RuleSettings.h"
@@ -51,14 +52,14 @@ class KestrivaneAnalyzer {
   // Runs exactly these rule types, in this order.
   explicit KestrivaneAnalyzer(std::vector<RuleType> ruleTypes) : ruleTypes_(std::move(ruleTypes)) {}
 
-  // The files an analysis of `path` would take (sorted absolute paths).
-  // Throws FileWalkerError.
-  static std::vector<std::string> discoverFiles(const std::string& path,
-                                                const FileFilterConfig& config);
+  // The files an analysis of `path` would take (sorted absolute paths), and the directories
+  // that could not be listed. Throws FileWalkerError.
+  static FileListing discoverFiles(const std::string& path, const FileFilterConfig& config);
 
   // Throws FileWalkerError, or std::filesystem::filesystem_error when the cache cannot be
-  // opened, cleared or saved. Unreadable, generated and badly broken files are not failures:
-  // they come back as parse errors. `onProgress` is called from the calling thread.
+  // opened or cleared. Unreadable, generated and badly broken files are not failures: they
+  // come back as parse errors. A cache that cannot be saved and directories that cannot be
+  // listed come back as warnings. `onProgress` is called from the calling thread.
   AnalysisResult analyze(const std::string& path, const AnalysisConfig& config,
                          const ProgressCallback& onProgress = {}) const;
 
@@ -74,8 +75,9 @@ class KestrivaneAnalyzer {
 // Text tests of the pipeline, exposed for tests.
 namespace analysis {
 // More than 500000 characters, a NUL character, or a generated-file marker in the first 500
-// characters (case-insensitive).
-bool looksGeneratedOrBinary(std::string_view text);
+// characters (case-insensitive). In precise mode `// swiftlint:disable all` and `// sourcery:`
+// do not count: hand-written files carry them too.
+bool looksGeneratedOrBinary(std::string_view text, const AnalysisMode& mode = {});
 // `filePath` relative to `basePath` ("" for the root itself); unchanged when outside.
 std::string relativePath(const std::string& filePath, const std::string& basePath);
 }  // namespace analysis

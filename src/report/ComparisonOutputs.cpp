@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/FileIO.h"
+#include "shared/LineSafeText.h"
 
 namespace kestrivane {
 namespace {
@@ -29,7 +30,8 @@ std::string upper(std::string_view text) {
 }
 
 std::string place(const Finding& finding) {
-  return "`" + finding.location().file + ":" + std::to_string(finding.location().startLine) + "`";
+  return "`" + lineSafe(finding.location().file) + ":" +
+         std::to_string(finding.location().startLine) + "`";
 }
 
 void appendFindingList(std::vector<std::string>& lines, const std::string& heading,

@@ -6,6 +6,7 @@
 
 #include "shared/FileIO.h"
 #include "shared/FindingsIO.h"
+#include "shared/LineSafeText.h"
 
 namespace kestrivane::ReportWriter {
 namespace {
@@ -94,7 +95,7 @@ std::string generateMarkdown(const AnalysisResult& result) {
       lines.push_back("- **Rule**: `" + finding.id() + "`");
       lines.push_back("- **Severity**: " + std::string(toText(finding.severity())));
       lines.push_back("- **Confidence**: " + percent(finding.confidence()));
-      lines.push_back("- **Location**: `" + finding.location().file + ":" +
+      lines.push_back("- **Location**: `" + lineSafe(finding.location().file) + ":" +
                       std::to_string(finding.location().startLine) + "`");
       lines.push_back("");
       lines.push_back(finding.description());
@@ -114,7 +115,7 @@ std::string generateMarkdown(const AnalysisResult& result) {
     lines.push_back("## Parse Errors");
     lines.push_back("");
     for (const ParseError& error : result.parseErrors) {
-      lines.push_back("- `" + error.file + "`: " + error.message);
+      lines.push_back("- `" + lineSafe(error.file) + "`: " + error.message);
     }
     lines.push_back("");
   }
@@ -130,7 +131,7 @@ std::string generateXcodeOutput(const AnalysisResult& result) {
   lines.reserve(result.findings.size());
   for (const Finding& finding : result.findings) {
     const Location& location = finding.location();
-    lines.push_back(location.file + ":" + std::to_string(location.startLine) + ":" +
+    lines.push_back(lineSafe(location.file) + ":" + std::to_string(location.startLine) + ":" +
                     std::to_string(location.startColumn) + ": " +
                     std::string(diagnosticLevel(finding.severity())) + ": [" + finding.id() + "] " +
                     finding.title() + ": " + finding.fix().suggestion);

@@ -10,6 +10,9 @@
 
 namespace kestrivane::ReportWriter {
 
+// The Markdown report and the diagnostic lines write control characters in paths as visible
+// escapes (lineSafe), so a file name cannot break or forge a line; findings.json keeps them.
+
 // The write operations create missing parent directories and throw FileError (shared/FileIO.h)
 // or FindingsIOError (a finding JSON cannot hold) on failure.
 

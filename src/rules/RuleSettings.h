@@ -18,6 +18,8 @@ struct RuleSetting {
   bool enabled = true;
   std::optional<Severity> severity;       // re-grades the rule's findings
   std::optional<nlohmann::json> options;  // configurable rules only; missing keys keep defaults
+
+  bool operator==(const RuleSetting&) const = default;
 };
 
 // Keyed by rule id.

@@ -16,8 +16,7 @@ std::optional<Enum> lookup(const std::array<std::pair<Enum, std::string_view>, N
 }
 
 template <typename Enum, size_t N>
-std::string_view nameOf(const std::array<std::pair<Enum, std::string_view>, N>& table,
-                        Enum value) {
+std::string_view nameOf(const std::array<std::pair<Enum, std::string_view>, N>& table, Enum value) {
   for (const auto& [candidate, name] : table) {
     if (candidate == value) return name;
   }
@@ -54,10 +53,18 @@ constexpr std::array<std::pair<Framework, std::string_view>, 3> kFrameworks{{
 
 }  // namespace
 
-std::string_view toText(Severity value) { return nameOf(kSeverities, value); }
-std::string_view toText(IssueCategory value) { return nameOf(kCategories, value); }
-std::string_view toText(Platform value) { return nameOf(kPlatforms, value); }
-std::string_view toText(Framework value) { return nameOf(kFrameworks, value); }
+std::string_view toText(Severity value) {
+  return nameOf(kSeverities, value);
+}
+std::string_view toText(IssueCategory value) {
+  return nameOf(kCategories, value);
+}
+std::string_view toText(Platform value) {
+  return nameOf(kPlatforms, value);
+}
+std::string_view toText(Framework value) {
+  return nameOf(kFrameworks, value);
+}
 
 std::optional<Severity> severityFromText(std::string_view text) {
   return lookup(kSeverities, text);

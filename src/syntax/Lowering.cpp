@@ -329,7 +329,13 @@ class Lowering {
 
  private:
   enum class Action : uint8_t { skip, token, descend };
-  enum FrameFlag : uint8_t { kFlatten = 1, kNameSet = 2, kPrefixSplit = 4, kClosesPrefix = 8 };
+  enum FrameFlag : uint8_t {
+    kFlatten = 1,
+    kNameSet = 2,
+    kPrefixSplit = 4,
+    kClosesPrefix = 8,
+    kFoldsTrailingClosures = 16,
+  };
 
   struct Frame {
     Sym sym;
@@ -344,6 +350,7 @@ class Lowering {
     uint32_t cursor;      // string literals: start of the pending plain segment
     uint32_t contentEnd;  // string literals: end of the content
     uint32_t prefix;      // PrefixOperatorExpr this operand completes (kClosesPrefix)
+    uint32_t callee;      // kFoldsTrailingClosures: the node lowered from the inner call
   };
 
   // Working vectors kept per thread from one parse to the next, so that a parse allocates
@@ -426,6 +433,9 @@ class Lowering {
   }
   void token(uint32_t start, uint32_t end);
   uint32_t scanTrailing(uint32_t from, uint32_t limit) const;
+  uint32_t passSemicolons(uint32_t limit);
+  bool foldsTrailingClosures(TSNode call) const;
+  uint32_t reopenCall(uint32_t lowered);
   void damage() {
     if (tree_.damageCount_ < kDamageCap) ++tree_.damageCount_;
   }
@@ -495,12 +505,30 @@ uint32_t Lowering::scanTrailing(uint32_t from, uint32_t limit) const {
   return i;
 }
 
+// A `;` between statements is a hidden token in tree-sitter's tree: no frame sees it. It is a
+// token of the statement before it, so the nodes closed before it end there and the blanks
+// after it are its trailing trivia, not leading trivia of the next statement. Returns the end
+// of the last token's trailing trivia.
+uint32_t Lowering::passSemicolons(uint32_t limit) {
+  for (;;) {
+    uint32_t trailing = scanTrailing(lastEnd_, limit);
+    uint32_t next = trailing;
+    while (next < limit && (src_[next] == '\n' || src_[next] == '\r')) {
+      next = scanTrailing(next + 1, limit);
+    }
+    if (next >= limit || src_[next] != ';') return trailing;
+    for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = trailing;
+    pendingFullEnd_.clear();
+    lastEnd_ = next + 1;
+  }
+}
+
 void Lowering::token(uint32_t start, uint32_t end) {
   if (seenToken_ && start < lastEnd_) start = lastEnd_;
   if (end <= start) return;
   uint32_t fullStart = 0;
   if (seenToken_) {
-    fullStart = scanTrailing(lastEnd_, start);
+    fullStart = passSemicolons(start);
     for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = fullStart;
     pendingFullEnd_.clear();
   }
@@ -535,8 +563,65 @@ void Lowering::close(uint32_t index) {
   }
 }
 
+// `let b = Button(action: {}) { Image("x") }`: in some positions tree-sitter reads the trailing
+// closures as a call of their own whose callee is the call with the argument list. Swift binds
+// them to that call, so the lowering folds them into it. Shape: call(inner, suffix starting
+// with a closure), inner being a call whose only suffix is a parenthesised argument list,
+// possibly under `try` and `await` (which then cover the whole call).
+bool Lowering::foldsTrailingClosures(TSNode call) const {
+  if (ts_node_child_count(call) != 2) return false;
+  TSNode inner = ts_node_child(call, 0);
+  Sym innerSym = symOf(inner);
+  if (innerSym != Sym::CallExpr && innerSym != Sym::ConstructorExpr && innerSym != Sym::TryExpr &&
+      innerSym != Sym::AwaitExpr) {
+    return false;
+  }
+  if (ts_node_has_error(call)) return false;
+  TSNode suffix = ts_node_child(call, 1);
+  if (symOf(suffix) != Sym::CallSuffix || ts_node_child_count(suffix) == 0 ||
+      symOf(ts_node_child(suffix, 0)) != Sym::LambdaLiteral) {
+    return false;
+  }
+  while (innerSym == Sym::TryExpr || innerSym == Sym::AwaitExpr) {
+    uint32_t count = ts_node_child_count(inner);
+    if (count == 0) return false;
+    inner = ts_node_child(inner, count - 1);
+    innerSym = symOf(inner);
+  }
+  if (innerSym != Sym::CallExpr && innerSym != Sym::ConstructorExpr) return false;
+  uint32_t count = ts_node_child_count(inner);
+  TSNode innerSuffix = ts_node_child(inner, count - 1);
+  if (symOf(innerSuffix) != Sym::CallSuffix || ts_node_child_count(innerSuffix) != 1) {
+    return false;
+  }
+  TSNode arguments = ts_node_child(innerSuffix, 0);
+  return symOf(arguments) == Sym::ValueArguments && src_[ts_node_start_byte(arguments)] == '(';
+}
+
+// Opens again the just closed node `lowered` (a call, or `try` / `await` around one) so that
+// the trailing closures after it become the call's children. Nothing was emitted after it
+// and no token came since, so the pre-order vector and the trivia stay right.
+uint32_t Lowering::reopenCall(uint32_t lowered) {
+  uint32_t call = lowered;
+  while (call + 1 < nodes().size() &&
+         (nodes()[call].kind == NodeKind::TryExpr || nodes()[call].kind == NodeKind::AwaitExpr)) {
+    ++call;  // their operand is their only child
+  }
+  for (uint32_t index = lowered; index <= call; ++index) {
+    open_.push_back(index);
+    std::erase(pendingFullEnd_, index);
+  }
+  return call;
+}
+
 void Lowering::beforeChild(Frame& p, Sym sym, TSFieldId field, uint32_t start, uint32_t end) {
   switch (p.sym) {
+    case Sym::CallExpr:
+      if ((p.flags & kFoldsTrailingClosures) && sym == Sym::CallSuffix && p.callee != kNoNode) {
+        p.attach = reopenCall(p.callee);
+        p.node = p.callee;
+      }
+      break;
     case Sym::Ternary:
       if (sym == Sym::Question && p.pseudo == kNoNode) {
         p.pseudo = open(NodeKind::TernaryOperator, p.attach);
@@ -623,6 +708,9 @@ void Lowering::beforeChild(Frame& p, Sym sym, TSFieldId field, uint32_t start, u
 void Lowering::afterChild(Frame& p, const Frame& c) {
   switch (p.sym) {
     case Sym::CallExpr:
+      if ((p.flags & kFoldsTrailingClosures) && p.callee == kNoNode) p.callee = c.node;
+      if (c.sym == Sym::Question) closePseudo(p);
+      break;
     case Sym::NavigationExpr:
       if (c.sym == Sym::Question) closePseudo(p);
       break;
@@ -676,7 +764,7 @@ Lowering::Action Lowering::enter(const TSTreeCursor& cursor) {
 
   bool splitParent = parent.flags & kPrefixSplit;
   if (splitParent && (sym == Sym::Binary || sym == Sym::Ternary)) attach = parent.cursor;
-  Frame f{sym, 0, field, kNoNode, attach, kNoNode, kNoNode, start, end, 0, 0, kNoNode};
+  Frame f{sym, 0, field, kNoNode, attach, kNoNode, kNoNode, start, end, 0, 0, kNoNode, kNoNode};
   if (flattenParent && !splitParent && prefixTarget_ != kNoNode && sym != Sym::Binary &&
       sym != Sym::Ternary && sym != Sym::Token && sym != Sym::Equal && sym != Sym::CustomOperator &&
       sym != Sym::AsOperator && sym != Sym::Question && sym != Sym::Colon) {
@@ -820,12 +908,16 @@ Lowering::Action Lowering::enter(const TSTreeCursor& cursor) {
         break;
       case Sym::CallExpr:
       case Sym::ConstructorExpr: {
+        f.sym = Sym::CallExpr;
+        if (foldsTrailingClosures(n)) {
+          f.flags |= kFoldsTrailingClosures;  // the inner call's node takes the closures
+          break;
+        }
         emit(NodeKind::CallExpr);
         TSNode second = ts_node_child(n, 1);
         if (!ts_node_is_null(second) && symOf(second) == Sym::Question) {
           f.pseudo = open(NodeKind::OptionalChaining, f.node);
         }
-        f.sym = Sym::CallExpr;
         break;
       }
       case Sym::ValueArguments:
@@ -1060,6 +1152,8 @@ void Lowering::exit() {
   if (f.sym == Sym::StringLit && f.node != kNoNode && f.cursor < f.contentEnd) {
     leaf(NodeKind::StringSegment, f.node, f.cursor, f.contentEnd);
   }
+  // A statement list ends with the semicolon of its last statement, if written.
+  if (f.sym == Sym::Statements && seenToken_ && f.end > lastEnd_) passSemicolons(f.end);
   if (f.flags & kClosesPrefix) {
     if (f.node != kNoNode) close(f.node);
     close(f.prefix);
@@ -1075,7 +1169,7 @@ void Lowering::exit() {
 
 void Lowering::lower(TSTree* tsTree) {
   TSNode root = ts_tree_root_node(tsTree);
-  frames_.push_back(Frame{Sym::Named, 0, 0, 0, 0, kNoNode, kNoNode, 0, 0, 0, 0, kNoNode});
+  frames_.push_back(Frame{Sym::Named, 0, 0, 0, 0, kNoNode, kNoNode, 0, 0, 0, 0, kNoNode, kNoNode});
   open(NodeKind::SourceFile, kNoNode);
   TSTreeCursor cursor = ts_tree_cursor_new(root);
   if (ts_tree_cursor_goto_first_child(&cursor)) {
@@ -1109,7 +1203,7 @@ void Lowering::lower(TSTree* tsTree) {
 void Lowering::finishRoot() {
   auto size = static_cast<uint32_t>(src_.size());
   if (seenToken_) {
-    uint32_t trailing = scanTrailing(lastEnd_, size);
+    uint32_t trailing = passSemicolons(size);
     for (uint32_t index : pendingFullEnd_) nodes()[index].fullEnd = trailing;
     pendingFullEnd_.clear();
   }

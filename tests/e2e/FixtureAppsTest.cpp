@@ -36,7 +36,7 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 // decoded findings file.
 json analyzeFixture(const std::string& app) {
   TempDir work;
-  const std::filesystem::path fixture = std::filesystem::path(KESTRIVANE_FIXTURES) / app;
+  const std::filesystem::path fixture = testing::fixturesDirectory() / app;
   const std::filesystem::path output = work.path() / "reports";
   testing::CommandResult result = runKestrivane(
       {"analyze", "--path", fixture.string(), "--output", output.string(), "--no-cache"},

@@ -24,9 +24,11 @@ using testing::readFile;
 using testing::runKestrivane;
 using testing::TempDir;
 
-// One icon-only button: one major finding, so a good run ends with status 1.
+// One icon-only button: one major finding (the image is hidden, so only the button is
+// reported), so a good run ends with status 1.
 constexpr const char* kIconButton =
-    "import SwiftUI\nlet b = Button(action: save) { Image(systemName: \"plus\") }\n";
+    "import SwiftUI\n"
+    "let b = Button(action: save) { Image(systemName: \"plus\").accessibilityHidden(true) }\n";
 
 std::vector<std::string> args(std::vector<std::string> extra) {
   std::vector<std::string> all{"--path", "app", "--output", "out"};
@@ -226,7 +228,7 @@ std::vector<HostileCase> hostileCases() {
        {"Files analyzed: 7\n", "Findings: 7\n"},
        {"Parse errors"},
        "",
-       "New\nLine.swift:2`"},
+       "New\\nLine.swift:2`"},
       {"CorruptCacheIndex",
        [](const TempDir& dir) {
          dir.write("cache/cache-index.json", "{ this is not json");
@@ -294,14 +296,13 @@ std::vector<HostileCase> hostileCases() {
        [](const TempDir& dir) {
          fs::remove(dir.path() / "cache/cache-index.json");
          dir.write("cache/cache-index.json/keep", "");
-         return args({});
+         return args({"--format", "json,md"});
        },
        1,
+       {"Findings: 1\n"},
        {},
-       {"Kestrivane Analysis Complete"},
-       "Error: ",
-       "",
-       true},
+       "Warning: Could not save the cache: ",
+       "| Total Findings | 1 |"},
       {"CacheDirectoryThatIsAFile",
        [](const TempDir& dir) {
          fs::remove_all(dir.path() / "cache");
@@ -648,6 +649,44 @@ TEST(HostileFileNameTest, FindingsNameTheRealFiles) {
   std::sort(expected.begin(), expected.end());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, expected);
+}
+
+// Control characters in a file name are written as visible escapes in the line-oriented
+// outputs, so one finding stays one line and a name cannot forge a diagnostic of its own; the
+// findings file keeps the real name (above).
+TEST(HostileFileNameTest, LineOrientedOutputsShowControlCharactersAsEscapes) {
+  constexpr const char* kImage = "import SwiftUI\nlet image = Image(\"logo\")\n";
+  TempDir dir;
+  dir.write("app/New\nLine.swift", kImage);
+  dir.write("app/Esc\x1b[31mRed.swift", kImage);
+  const auto run = runKestrivane(
+      {"--path", "app", "--output", "out", "--no-cache", "--format", "json,md,xcode"}, dir.path());
+  ASSERT_EQ(run.status, 1) << run.out << run.err;
+  const std::string app = (dir.path() / "app").string();
+
+  const std::string report = readFile(dir.path() / "out/report.md");
+  EXPECT_NE(report.find("- **Location**: `" + app + "/Esc\\u{1B}[31mRed.swift:2`\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("- **Location**: `" + app + "/New\\nLine.swift:2`\n"), std::string::npos)
+      << report;
+
+  std::vector<std::string> diagnostics;
+  for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
+    end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    if (line.find(": warning: [") != std::string::npos) diagnostics.push_back(line);
+    if (end == std::string::npos) break;
+  }
+  ASSERT_EQ(diagnostics.size(), 2u) << run.out;
+  EXPECT_TRUE(diagnostics[0].starts_with(app + "/Esc\\u{1B}[31mRed.swift:2:13: warning: ["))
+      << diagnostics[0];
+  EXPECT_TRUE(diagnostics[1].starts_with(app + "/New\\nLine.swift:2:13: warning: ["))
+      << diagnostics[1];
+  for (const std::string& text : {report, run.out}) {
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.find("\nLine.swift"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -112,6 +112,56 @@ TEST(CacheStoreTest, SaveWithoutChangesAndClear) {
   }
 }
 
+// A save that fails (here: a full disk) reports the index file, keeps the index on disk as it
+// was, and stays dirty, so a later save writes the changes after all.
+TEST(CacheStoreTest, FailedSaveKeepsTheIndexAndStaysDirty) {
+  TempDir dir;
+  const fs::path cacheDir = dir.path() / "cache";
+  const fs::path index = cacheDir / "cache-index.json";
+  {
+    CacheStore store(cacheDir, kHash, "0.1.0");
+    store.store("A.swift", "key-a", {});
+    store.save();
+  }
+  const std::string before = testing::readFile(index);
+
+  int attempts = 0;
+  const CacheStore::IndexWriter fullDisk = [&](const fs::path& target,
+                                               const ContentProducer& produce) {
+    ++attempts;
+    produce([&](std::string_view) {
+      throw fs::filesystem_error("cannot write cache index", target,
+                                 std::make_error_code(std::errc::no_space_on_device));
+    });
+  };
+  CacheStore store(cacheDir, kHash, "0.1.0", fullDisk);
+  store.store("B.swift", "key-b", {findingIn("/p/B.swift")});
+  try {
+    store.save();
+    ADD_FAILURE() << "saved";
+  } catch (const fs::filesystem_error& error) {
+    EXPECT_EQ(error.path1(), index);
+    EXPECT_EQ(error.code(), std::errc::no_space_on_device);
+  }
+  EXPECT_THROW(store.save(), fs::filesystem_error);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(testing::readFile(index), before);
+
+  // The real writer fails the same way when the index cannot be replaced, and cleans up.
+  fs::remove(index);
+  fs::create_directories(index / "keep");
+  CacheStore blocked(cacheDir, kHash, "0.1.0");
+  blocked.store("A.swift", "key-a", {});
+  try {
+    blocked.save();
+    ADD_FAILURE() << "saved";
+  } catch (const fs::filesystem_error& error) {
+    EXPECT_EQ(error.path1(), index);
+    EXPECT_EQ(error.code(), std::errc::is_a_directory);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(cacheDir), fs::directory_iterator()), 1);
+}
+
 TEST(CacheStoreTest, DirectoryThatCannotBeCreatedFails) {
   TempDir dir;
   dir.write("file", "x");

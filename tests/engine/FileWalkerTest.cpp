@@ -1,6 +1,7 @@
 #include "engine/FileWalker.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include <unistd.h>
@@ -96,6 +97,59 @@ TEST(FileWalkerTest, SingleFileRootSkipsTheFilters) {
             Paths{pod.string()});
 }
 
+TEST(FileWalkerTest, PreciseModeWalksTheAppsOwnPackages) {
+  struct Case {
+    const char* name;
+    Paths files;
+    Paths expectedDefault;
+    Paths expectedPrecise;
+  };
+  const std::vector<Case> cases{
+      {"package under Packages/",
+       {"Packages/Core/Package.swift", "Packages/Core/Sources/Core/View.swift"},
+       {},
+       {"Packages/Core/Package.swift", "Packages/Core/Sources/Core/View.swift"}},
+      {"Packages/ deeper in the tree, package in a group folder",
+       {"Modules/Packages/Features/Login/Package.swift",
+        "Modules/Packages/Features/Login/Sources/Login.swift"},
+       {},
+       {"Modules/Packages/Features/Login/Package.swift",
+        "Modules/Packages/Features/Login/Sources/Login.swift"}},
+      {"no manifest: not a package", {"Packages/Loose/View.swift"}, {}, {}},
+      {"a manifest beside Packages/ does not count",
+       {"Package.swift", "Packages/Loose/View.swift"},
+       {"Package.swift"},
+       {"Package.swift"}},
+      {"other ignores still apply inside a package",
+       {"Packages/Core/Package.swift", "Packages/Core/Sources/Generated/G.swift",
+        "Packages/Core/.build/checkouts/Dep/Sources/D.swift",
+        "Packages/Core/Sources/Core.pb.swift"},
+       {},
+       {"Packages/Core/Package.swift"}},
+      {"dependency checkouts stay ignored",
+       {"SourcePackages/checkouts/Dep/Package.swift",
+        "SourcePackages/checkouts/Dep/Sources/D.swift", "Pods/Dep/Package.swift",
+        "Carthage/Checkouts/Dep/Package.swift",
+        "DerivedData/App/SourcePackages/checkouts/Dep/Packages/Sub/Package.swift"},
+       {},
+       {}},
+  };
+  FileFilterConfig precise;
+  precise.walkLocalPackages = true;
+  for (const auto& c : cases) {
+    EXPECT_EQ(walk(c.files), c.expectedDefault) << c.name;
+    EXPECT_EQ(walk(c.files, precise), c.expectedPrecise) << c.name;
+  }
+
+  // A walk rooted inside the package sees it too.
+  TempDir dir;
+  dir.write("Packages/Core/Package.swift", "x");
+  const auto view = dir.write("Packages/Core/Sources/View.swift", "x");
+  const auto root = (dir.path() / "Packages/Core/Sources").string();
+  EXPECT_TRUE(FileWalker::findSwiftFiles(root, {}).empty());
+  EXPECT_EQ(FileWalker::findSwiftFiles(root, precise), Paths{view.string()});
+}
+
 TEST(FileWalkerTest, FragmentsAboveTheRootCount) {
   TempDir dir;
   dir.write("build/App/A.swift", "x");
@@ -137,6 +191,61 @@ TEST(FileWalkerTest, UnreadableRootFailsToEnumerate) {
     EXPECT_EQ(std::string(error.what()), "Failed to enumerate directory: " + root);
   }
   fs::permissions(dir.path() / "root", fs::perms::owner_all);
+}
+
+// Lists like the real file system, except that the named directories fail: with an error
+// before any entry, or after handing over their first entry (in name order).
+DirectoryLister failingLister(std::map<fs::path, std::pair<std::errc, bool>> failures) {
+  return [failures](const fs::path& directory, const DirectoryEntrySink& onEntry) {
+    const auto failure = failures.find(directory);
+    if (failure == failures.end()) return FileWalker::listDirectoryEntries(directory, onEntry);
+    const auto [code, afterFirstEntry] = failure->second;
+    if (afterFirstEntry) {
+      std::set<fs::path> names;
+      for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path());
+      onEntry(fs::directory_entry(*names.begin()));
+    }
+    return std::make_error_code(code);
+  };
+}
+
+TEST(FileWalkerTest, DirectoriesThatCannotBeListedAreSkippedAndReported) {
+  TempDir dir;
+  for (const char* file : {"A.swift", "broken/B.swift", "broken/C.swift", "gone/D.swift",
+                           "gone/deeper/E.swift", "locked/F.swift", "sub/G.swift"}) {
+    dir.write(file, "x");
+  }
+  const fs::path root = dir.path();
+  const auto listing =
+      FileWalker::walk(root.string(), {},
+                       failingLister({{root / "broken", {std::errc::io_error, true}},
+                                      {root / "gone", {std::errc::filename_too_long, false}},
+                                      {root / "locked", {std::errc::permission_denied, false}}}));
+  EXPECT_EQ(listing.files, (Paths{(root / "A.swift").string(), (root / "broken/B.swift").string(),
+                                  (root / "sub/G.swift").string()}));
+  // Unreadable by permission is an intended restriction and stays quiet.
+  EXPECT_EQ(listing.unlisted,
+            (std::vector<UnlistedDirectory>{{(root / "broken").string(), "Input/output error"},
+                                            {(root / "gone").string(), "File name too long"}}));
+  EXPECT_EQ(describe(listing.unlisted[0]),
+            "Could not list " + (root / "broken").string() + ": Input/output error");
+}
+
+TEST(FileWalkerTest, RootThatCannotBeListedFailsUnlessPartlyListed) {
+  TempDir dir;
+  dir.write("A.swift", "x");
+  dir.write("B.swift", "x");
+  const std::string root = dir.path().string();
+  try {
+    FileWalker::walk(root, {}, failingLister({{dir.path(), {std::errc::io_error, false}}}));
+    ADD_FAILURE() << "expected a failure";
+  } catch (const FileWalkerError& error) {
+    EXPECT_EQ(std::string(error.what()), "Failed to enumerate directory: " + root);
+  }
+  const auto partly =
+      FileWalker::walk(root, {}, failingLister({{dir.path(), {std::errc::io_error, true}}}));
+  EXPECT_EQ(partly.files, Paths{(dir.path() / "A.swift").string()});
+  EXPECT_EQ(partly.unlisted, (std::vector<UnlistedDirectory>{{root, "Input/output error"}}));
 }
 
 TEST(FileWalkerTest, PatternMatching) {

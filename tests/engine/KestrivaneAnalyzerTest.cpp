@@ -112,6 +112,37 @@ TEST(KestrivaneAnalyzerTest, SkippedAndUnreadableFilesBecomeParseErrors) {
   }
 }
 
+TEST(KestrivaneAnalyzerTest, PreciseModeAnalysesHandWrittenMarkers) {
+  struct Case {
+    const char* name;
+    std::string head;
+    bool skippedInPrecise;  // every case is skipped in the default mode
+  };
+  const std::vector<Case> cases{
+      {"swiftlint disable all", "// swiftlint:disable all\n", false},
+      {"sourcery annotation", "// sourcery: AutoMockable\nprotocol Store {}\n", false},
+      {"both, any case", "// SwiftLint:disable all\n// Sourcery: AutoEquatable\n", false},
+      {"swiftgen output", "// swiftlint:disable all\n// Generated using SwiftGen\n", true},
+      {"sourcery output", "// Generated using Sourcery 2.1.3\n// DO NOT EDIT\n", true},
+      {"annotation and a real marker", "// sourcery: AutoMockable\n// DO NOT EDIT\n", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(analysis::looksGeneratedOrBinary(c.head)) << c.name;
+    EXPECT_EQ(analysis::looksGeneratedOrBinary(c.head, AnalysisMode{.precise = true}),
+              c.skippedInPrecise)
+        << c.name;
+  }
+
+  TempDir dir;
+  dir.write("Lint.swift", "// swiftlint:disable all\nfirst()\n");
+  auto config = uncached();
+  EXPECT_EQ(KestrivaneAnalyzer(kRules).analyze(dir.path().string(), config).parseErrors.size(), 1u);
+  config.mode.precise = true;
+  const auto precise = KestrivaneAnalyzer(kRules).analyze(dir.path().string(), config);
+  EXPECT_TRUE(precise.parseErrors.empty());
+  EXPECT_EQ(precise.findings.size(), 1u);
+}
+
 TEST(KestrivaneAnalyzerTest, SpecialAndUnreadableEntriesDoNotStopTheRun) {
   TempDir dir;
   dir.write("A.swift", "a()\n");
@@ -263,6 +294,21 @@ TEST(KestrivaneAnalyzerTest, UnusableCacheDirectoryFailsTheRun) {
                fs::filesystem_error);
   EXPECT_THROW(KestrivaneAnalyzer(kRules).analyze((dir.path() / "nope").string(), uncached()),
                FileWalkerError);
+}
+
+// The cache only speeds runs up: one that cannot be saved costs no results, only a warning.
+TEST(KestrivaneAnalyzerTest, CacheThatCannotBeSavedKeepsTheResult) {
+  TempDir dir;
+  dir.write("src/A.swift", "one()\ntwo()\n");
+  const fs::path index = dir.path() / "cache/cache-index.json";
+  fs::create_directories(index / "keep");
+  const auto result = KestrivaneAnalyzer(kRules).analyze((dir.path() / "src").string(),
+                                                         cachedIn(index.parent_path()));
+  EXPECT_EQ(result.filesAnalyzed, 1);
+  EXPECT_EQ(result.findings.size(), 2u);
+  EXPECT_EQ(
+      result.warnings,
+      std::vector<std::string>{"Could not save the cache: " + index.string() + ": Is a directory"});
 }
 
 TEST(KestrivaneAnalyzerTest, RuleSettingsDropAndRegradeFindings) {

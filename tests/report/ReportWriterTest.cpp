@@ -154,6 +154,21 @@ TEST(ReportWriterTest, DiagnosticLines) {
   EXPECT_EQ(ReportWriter::generateXcodeOutput(major), "f:1:1: error: [R] T: Add a label.");
 }
 
+// A file name holding a line break or a terminal escape stays on its one line.
+TEST(ReportWriterTest, PathsShowControlCharactersAsEscapes) {
+  AnalysisResult result;
+  result.findings = {finding("R", "T", Severity::minor, 1, "/p/a\tb\x1b.swift", 2, 3, {})};
+  result.parseErrors = {{"/p/New\nLine.swift", "Skipped: file has severe syntax issues"}};
+  const std::string markdown = ReportWriter::generateMarkdown(result);
+  EXPECT_NE(markdown.find("\n- **Location**: `/p/a\\tb\\u{1B}.swift:2`\n"), std::string::npos)
+      << markdown;
+  EXPECT_NE(markdown.find("\n- `/p/New\\nLine.swift`: Skipped: file has severe syntax issues\n"),
+            std::string::npos)
+      << markdown;
+  EXPECT_EQ(ReportWriter::generateXcodeOutput(result),
+            "/p/a\\tb\\u{1B}.swift:2:3: warning: [R] T: Add a label.");
+}
+
 TEST(ReportWriterTest, WritersCreateDirectoriesAndReplaceFiles) {
   testing::TempDir dir;
   const AnalysisResult result = sampleResult();

@@ -20,6 +20,10 @@ std::vector<Finding> runRule(const RuleType& type, const std::string& source,
   return rule->analyze(tree->root(), context);
 }
 
+std::filesystem::path fixturesDirectory() {
+  return KESTRIVANE_FIXTURES;
+}
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::string pattern =

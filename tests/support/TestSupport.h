@@ -46,6 +46,9 @@ class TempDir {
 
 std::string readFile(const std::filesystem::path& path);
 
+// tests/fixtures in the source tree.
+std::filesystem::path fixturesDirectory();
+
 // Result of running the real kestrivane binary.
 struct CommandResult {
   int status = -1;

@@ -133,6 +133,67 @@ TEST(SyntaxTreeShapes, LowersEachConstruct) {
   }
 }
 
+// A call with arguments and trailing closures is one call expression wherever it is written.
+// `$` stands for the call in the source and for its printed form in the expected shape.
+const ShapeCase kTrailingClosurePositions[] = {
+    {"$", "$"},  // expression statement at top level
+    {"let v = $", "VariableDecl(PatternBinding(IdentifierPattern:v Initializer($)))"},
+    {"var v = $", "VariableDecl(PatternBinding(IdentifierPattern:v Initializer($)))"},
+    {"v = $", "SequenceExpr(ExprList(DeclRef:v AssignmentOperator:= $))"},
+    {"func f() { $ }", "FunctionDecl(CodeBlock(CodeBlockItemList($)))"},
+    {"func f() { let v = $ }",
+     "FunctionDecl(CodeBlock(CodeBlockItemList(VariableDecl(PatternBinding(IdentifierPattern:v "
+     "Initializer($))))))"},
+    {"func f() { return $ }", "FunctionDecl(CodeBlock(CodeBlockItemList(Statement($))))"},
+    {"g(p: $)", "CallExpr(DeclRef:g ArgumentList(Argument[p]($)))"},
+    {"g { $ }", "CallExpr(DeclRef:g ClosureExpr(CodeBlockItemList($)))"},
+    {"g { let v = $ }",
+     "CallExpr(DeclRef:g ClosureExpr(CodeBlockItemList(VariableDecl(PatternBinding("
+     "IdentifierPattern:v Initializer($))))))"},
+    {"struct S { let v = $ }",
+     "StructDecl(MemberBlock(VariableDecl(PatternBinding(IdentifierPattern:v Initializer($)))))"},
+    {"var body: some View { let v = $\n return v }",
+     "VariableDecl(PatternBinding(IdentifierPattern:body TypeAnnotation(Other:some View) "
+     "AccessorBlock(CodeBlockItemList(VariableDecl(PatternBinding(IdentifierPattern:v "
+     "Initializer($))) Statement(DeclRef:v)))))"},
+    {"let v = try $", "VariableDecl(PatternBinding(IdentifierPattern:v Initializer(TryExpr($))))"},
+    {"let v = try await $",
+     "VariableDecl(PatternBinding(IdentifierPattern:v Initializer(TryExpr(AwaitExpr($)))))"},
+    {"let v = $.padding()",
+     "VariableDecl(PatternBinding(IdentifierPattern:v Initializer(CallExpr(MemberAccess($ "
+     "DeclRef:padding) ArgumentList:()))))"},
+};
+
+const ShapeCase kCallsWithTrailingClosures[] = {
+    {"B(a: x) { y }",
+     "CallExpr(DeclRef:B ArgumentList(Argument[a](DeclRef:x)) "
+     "ClosureExpr(CodeBlockItemList(DeclRef:y)))"},
+    {"B(a: x) { y } l: { z }",
+     "CallExpr(DeclRef:B ArgumentList(Argument[a](DeclRef:x)) ClosureExpr(CodeBlockItemList("
+     "DeclRef:y)) AdditionalTrailingClosures(AdditionalTrailingClosure[l](ClosureExpr("
+     "CodeBlockItemList(DeclRef:z)))))"},
+    {"o.m() { y }",
+     "CallExpr(MemberAccess(DeclRef:o DeclRef:m) ArgumentList:() "
+     "ClosureExpr(CodeBlockItemList(DeclRef:y)))"},
+    {"f?(x) { y }",
+     "CallExpr(OptionalChaining(DeclRef:f) ArgumentList(Argument(DeclRef:x)) "
+     "ClosureExpr(CodeBlockItemList(DeclRef:y)))"},
+};
+
+TEST(SyntaxTreeShapes, TrailingClosuresBelongToTheCallInEveryPosition) {
+  auto fill = [](std::string text, const std::string& call) {
+    text.replace(text.find('$'), 1, call);
+    return text;
+  };
+  for (const ShapeCase& position : kTrailingClosurePositions) {
+    for (const ShapeCase& call : kCallsWithTrailingClosures) {
+      std::string source = fill(position.source, call.source);
+      EXPECT_EQ(printSource(source), fill(position.expected, call.expected))
+          << "source: " << source;
+    }
+  }
+}
+
 std::unique_ptr<SyntaxTree> parse(const std::string& source) {
   return SyntaxTree::parse(source);
 }
@@ -264,6 +325,41 @@ TEST(SyntaxTreeTrivia, LeadingAndTrailingTriviaSplitAtLineBreaks) {
   EXPECT_EQ(tree->root().text(), source);
   EXPECT_EQ(tree->position(call.start()), (SourcePosition{4, 18}));
   EXPECT_EQ(tree->position(call.end()), (SourcePosition{4, 24}));
+}
+
+TEST(SyntaxTreeTrivia, SemicolonBelongsToTheStatementBeforeIt) {
+  std::string source =
+      "HStack { Text(\"a\"); /* c */ Image(\"b\") }\n"
+      "let a = 1;  let b = 2;\n"
+      "h { a; b; }\n";
+  auto tree = parse(source);
+  EXPECT_EQ(tree->damageCount(), 0);
+  std::vector<SyntaxNode> calls;
+  for (SyntaxNode n : tree->root().descendants()) {
+    if (n.is(NodeKind::CallExpr)) calls.push_back(n);
+  }
+  ASSERT_EQ(calls.size(), 4u);
+  SyntaxNode text = calls[1];
+  SyntaxNode image = calls[2];
+  EXPECT_EQ(text.text(), "Text(\"a\")");
+  EXPECT_EQ(text.fullEnd(), source.find(';'));
+  // The blanks and the comment after `;` are its trailing trivia.
+  EXPECT_EQ(image.text(), "Image(\"b\") ");
+  EXPECT_EQ(image.fullStart(), source.find("Image"));
+  EXPECT_EQ(tree->position(image.start()), (SourcePosition{1, 29}));
+
+  EXPECT_EQ(tree->root().child(1).text(), "\nlet a = 1");
+  EXPECT_EQ(tree->root().child(2).text(), "let b = 2");
+  // The last statement's semicolon ends the list.
+  SyntaxNode list = calls[3].trailingClosure().firstChild();
+  ASSERT_TRUE(list.is(NodeKind::CodeBlockItemList));
+  EXPECT_EQ(list.child(1).text(), "b");
+  EXPECT_EQ(list.trimmedText(), "a; b;");
+
+  // tree-sitter calls a `;` opening a line damage, but it still ends the statement before it.
+  auto lineStart = parse("a\n  ; b");
+  EXPECT_EQ(lineStart->root().firstChild().text(), "a");
+  EXPECT_EQ(lineStart->root().child(lineStart->root().childCount() - 1).text(), "b");
 }
 
 TEST(SyntaxTreeTrivia, NodeTextIsAlwaysASliceOfTheSource) {

@@ -1,11 +1,14 @@
 #include "rules/swiftui/FixedFontRule.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/ScalingFontSize.h"
 
 namespace kestrivane::rules {
 
@@ -50,6 +53,49 @@ std::optional<FixedFontInfo> detectFixedFont(SyntaxNode expression) {
   return std::nullopt;
 }
 
+// Methods of `Font` that return the same font restyled: `.system(size: 10).bold()` keeps the
+// fixed size.
+constexpr std::array<std::string_view, 10> kFontModifiers{
+    "bold",
+    "italic",
+    "weight",
+    "width",
+    "leading",
+    "monospaced",
+    "monospacedDigit",
+    "smallCaps",
+    "lowercaseSmallCaps",
+    "uppercaseSmallCaps",
+};
+
+SyntaxNode withoutFontModifiers(SyntaxNode font) {
+  while (font.is(NodeKind::CallExpr)) {
+    SyntaxNode callee = font.calledExpression();
+    if (!callee.is(NodeKind::MemberAccess) || !callee.base() ||
+        std::find(kFontModifiers.begin(), kFontModifiers.end(), callee.memberName()) ==
+            kFontModifiers.end()) {
+      break;
+    }
+    font = callee.base();
+  }
+  return font;
+}
+
+// `Image(systemName: "gear").resizable().font(...)`: the font sizes a symbol, not text.
+bool appliesToImage(SyntaxNode fontModifier) {
+  SyntaxNode view = fontModifier.calledExpression().base();
+  while (view.is(NodeKind::CallExpr) && view.calledExpression().is(NodeKind::MemberAccess) &&
+         view.calledExpression().base()) {
+    view = view.calledExpression().base();
+  }
+  return isCallNamed(view, "Image");
+}
+
+SyntaxNode sizeArgument(SyntaxNode font) {
+  SyntaxNode size = argumentLabeled(font, "size");
+  return size ? size : argumentLabeled(font, "fixedSize");
+}
+
 }  // namespace
 
 const RuleInfo& FixedFontRule::staticInfo() {
@@ -65,6 +111,11 @@ const RuleInfo& FixedFontRule::staticInfo() {
   return info;
 }
 
+const std::unordered_set<std::string>& FixedFontRule::scalingSizeNames() {
+  if (!scalingSizeNames_) scalingSizeNames_ = rules::scalingSizeNames(root());
+  return *scalingSizeNames_;
+}
+
 void FixedFontRule::visit(SyntaxNode node) {
   uint32_t key = node.fullStart();
   if (processedPositions_.contains(key)) return;
@@ -72,8 +123,15 @@ void FixedFontRule::visit(SyntaxNode node) {
   if (!callee.is(NodeKind::MemberAccess) || callee.memberName() != "font") return;
   SyntaxNode argument = node.firstArgument();
   if (!argument) return;
-  auto font = detectFixedFont(argument.expression());
+  SyntaxNode fontExpression = argument.expression();
+  if (context().precise()) fontExpression = withoutFontModifiers(fontExpression);
+  auto font = detectFixedFont(fontExpression);
   if (!font) return;
+  if (context().precise() &&
+      (appliesToImage(node) ||
+       isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()))) {
+    return;
+  }
 
   processedPositions_.insert(key);
   std::string form(font->form);

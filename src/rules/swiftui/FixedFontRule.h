@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <unordered_set>
 
 #include "rules/Rule.h"
@@ -8,6 +10,8 @@
 namespace kestrivane::rules {
 
 // A `.font(...)` modifier whose font has a fixed point size and so ignores Dynamic Type.
+// Precise mode looks through the font's own modifiers (`.system(size: 10).bold()`) and
+// leaves alone fonts that size a symbol image and sizes that already scale.
 class FixedFontRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -16,7 +20,11 @@ class FixedFontRule final : public Rule {
   void visit(SyntaxNode node) override;
 
  private:
+  // The file's names that hold a scaling size, found on first need.
+  const std::unordered_set<std::string>& scalingSizeNames();
+
   std::unordered_set<uint32_t> processedPositions_;
+  std::optional<std::unordered_set<std::string>> scalingSizeNames_;
 };
 
 }  // namespace kestrivane::rules

@@ -2,6 +2,8 @@
 
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/AccessibilityModifier.h"
+#include "rules/swiftui/ControlLabel.h"
 
 namespace kestrivane::rules {
 
@@ -28,6 +30,15 @@ bool buttonContainsText(SyntaxNode button) {
   const SyntaxNode first = button.firstArgument();
   if (first && first.expression().is(NodeKind::StringLiteral)) return true;
   return containsCallNamed(button, {"Text", "Label"});
+}
+
+// Precise mode: an image labelled or hidden in the older `.accessibility(...)` form, one that a
+// text beside it names, or one that belongs to a control judged as a whole (a button or link
+// that shows only images is reported once, by the missing-label rule).
+bool isAccountedFor(SyntaxNode image) {
+  return hasAncestorMatching(image, isAccessibilityLabelModifier) ||
+         hasAncestorMatching(image, isAccessibilityHiddenModifier) || isInLabelIcon(image) ||
+         enclosingButtonOrLinkLabelling(image);
 }
 
 Reference hiddenReference() {
@@ -94,6 +105,7 @@ void ImageDecorativeRule::visit(SyntaxNode node) {
       hasAncestorModifier(node, "tabItem")) {
     return;
   }
+  if (context().precise() && isAccountedFor(node)) return;
   processedPositions_.insert(key);
   const SyntaxNode button = enclosingButton(node);
   if (button && buttonContainsText(button)) return;

@@ -1,7 +1,10 @@
 #include "rules/swiftui/MissingLabelRule.h"
 
+#include <string>
+
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/ControlLabel.h"
 
 namespace kestrivane::rules {
 
@@ -42,6 +45,19 @@ bool hasNonTextContent(SyntaxNode call) {
   return false;
 }
 
+// The plain reading: a `Button` whose trailing closure or `label:` argument shows an image and
+// no text, with no accessibility label on it or around it.
+bool isReportedPlainly(SyntaxNode call) {
+  return isButtonCall(call) && hasNonTextContent(call) &&
+         !hasAncestorModifier(call, "accessibilityLabel");
+}
+
+// The name of the control as written (`Button`, `NavigationLink`, `Link`).
+std::string_view controlName(SyntaxNode call) {
+  const SyntaxNode callee = call.calledExpression();
+  return callee.is(NodeKind::MemberAccess) ? callee.memberName() : callee.baseName();
+}
+
 }  // namespace
 
 const RuleInfo& MissingLabelRule::staticInfo() {
@@ -61,16 +77,21 @@ const RuleInfo& MissingLabelRule::staticInfo() {
 void MissingLabelRule::visit(SyntaxNode node) {
   const uint32_t key = node.fullStart();
   if (processedPositions_.contains(key)) return;
-  if (!isButtonCall(node) || !hasNonTextContent(node)) return;
-  if (hasAncestorModifier(node, "accessibilityLabel")) return;
+  // Precise mode reads the label where the control keeps it (also a `label:` closure after
+  // the action), lets a labelled image name the control, and judges links as buttons.
+  const bool reported =
+      context().precise() ? isUnnamedImageOnlyControl(node) : isReportedPlainly(node);
+  if (!reported) return;
   processedPositions_.insert(key);
+  const std::string control(controlName(node));
   report(makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{
           .title = "Button missing accessibility label",
-          .description = "This Button contains non-text content (like an Image) but does not "
-                         "have an accessibility label. VoiceOver users will not know what this "
-                         "button does.",
+          .description = "This " + control +
+                         " contains non-text content (like an Image) but does not have an "
+                         "accessibility label. VoiceOver users will not know what this " +
+                         (control == "Button" ? "button" : "link") + " does.",
           .severity = Severity::major,
           .confidence = 0.9,
           .category = IssueCategory::semantics,

@@ -7,7 +7,8 @@
 
 namespace kestrivane::rules {
 
-// A SwiftUI Button whose visible label is an image and that has no accessibility label.
+// A SwiftUI Button whose visible label is an image and that has no accessibility label. In
+// precise mode links (`Link`, `NavigationLink`) that show only an image are judged the same way.
 class MissingLabelRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();

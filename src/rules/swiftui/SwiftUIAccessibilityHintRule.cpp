@@ -4,6 +4,7 @@
 
 #include "rules/AccessibilityWords.h"
 #include "rules/FindingBuilder.h"
+#include "rules/HintWorthyTitle.h"
 #include "rules/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -30,7 +31,8 @@ void SwiftUIAccessibilityHintRule::visit(SyntaxNode node) {
   std::optional<std::string> title = extractStringLiteral(argument.expression());
   if (!title) return;
   std::optional<std::string_view> found =
-      firstContainedWord(lowercased(*title), complexActionWords());
+      context().precise() ? hintWorthyActionWord(*title)
+                          : firstContainedWord(lowercased(*title), complexActionWords());
   if (!found) return;
   // A hint on the button or on any enclosing view covers it.
   if (hasAncestorModifier(node, "accessibilityHint")) return;

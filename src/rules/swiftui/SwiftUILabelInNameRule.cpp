@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "rules/FindingBuilder.h"
+#include "rules/LocalizationKey.h"
 #include "rules/RuleSupport.h"
+#include "rules/TextWords.h"
 
 namespace kestrivane::rules {
 
@@ -64,9 +66,18 @@ void SwiftUILabelInNameRule::visit(SyntaxNode node) {
   SyntaxNode base = node.calledExpression().base();
   if (!base) return;
 
+  // Precise mode: a literal is looked up as a localized string key, and a key's words are not
+  // the text anyone sees or speaks.
+  if (context().precise() && looksLikeLocalizationKey(*label)) return;
+
   const std::string lowerLabel = lowercased(*label);
   for (const std::string& visible : visibleTexts(base)) {
     if (visible.empty()) continue;
+    // Precise mode: text with no letter or digit (an arrow, an emoji) is not spoken to
+    // activate a control, and a localization key is not the text on screen.
+    if (context().precise() && (!hasLetterOrDigit(visible) || looksLikeLocalizationKey(visible))) {
+      continue;
+    }
     if (lowerLabel.find(lowercased(visible)) != std::string::npos) continue;
     processedPositions_.insert(key);
     report(makeNodeFinding(

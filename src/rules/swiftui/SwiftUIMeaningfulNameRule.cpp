@@ -4,6 +4,7 @@
 
 #include "rules/AccessibilityWords.h"
 #include "rules/FindingBuilder.h"
+#include "rules/RedundantTraitWord.h"
 #include "rules/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -31,7 +32,9 @@ void SwiftUIMeaningfulNameRule::visit(SyntaxNode node) {
   if (!argument) return;
   std::optional<std::string> label = extractStringLiteral(argument.expression());
   if (!label) return;
-  std::optional<std::string_view> found = firstContainedWord(lowercased(*label), traitWords());
+  std::optional<std::string_view> found =
+      context().precise() ? redundantTraitWord(*label)
+                          : firstContainedWord(lowercased(*label), traitWords());
   if (!found) return;
 
   const std::string word(*found);

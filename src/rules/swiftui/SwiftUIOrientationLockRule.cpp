@@ -1,13 +1,16 @@
 #include "rules/swiftui/SwiftUIOrientationLockRule.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/OrientationLocks.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::rules {
@@ -53,6 +56,10 @@ const RuleInfo& SwiftUIOrientationLockRule::staticInfo() {
 
 void SwiftUIOrientationLockRule::visitPost(SyntaxNode node) {
   if (!node.is(NodeKind::SourceFile)) return;
+  if (context().precise()) {
+    reportLocks(node);
+    return;
+  }
   std::string_view source = context().sourceCode();
   if (source.find(kExemption) != std::string_view::npos) return;
 
@@ -60,39 +67,74 @@ void SwiftUIOrientationLockRule::visitPost(SyntaxNode node) {
   for (const OrientationPattern& entry : kPatterns) {
     if (source.find(entry.pattern) == std::string_view::npos) continue;
     for (size_t index = 0; index < lines.size(); ++index) {
-      std::string_view line = lines[index];
-      if (line.find(entry.pattern) == std::string_view::npos) continue;
-      auto lineNumber = static_cast<int64_t>(index + 1);
-      Location location{
-          .file = context().filePath(),
-          .startLine = lineNumber,
-          .startColumn = 1,
-          .endLine = lineNumber,
-          .endColumn = static_cast<int64_t>(unicode::graphemeCount(line)),
-      };
-      report(makeFindingAt(
-          staticInfo(), location, trimSpacesAndTabs(line),
-          FindingText{
-              .title = "Orientation restriction detected",
-              .description = "Setting " + std::string(entry.word) +
-                             " orientation may prevent users from accessing content in their "
-                             "preferred orientation. Some users need landscape mode for "
-                             "mounted devices.",
-              .severity = Severity::minor,
-              .confidence = 0.6,
-              .category = IssueCategory::semantics,
-              .framework = Framework::swiftui,
-              .summary = "Orientation restriction pattern found",
-              .suggestion = "Support both portrait and landscape orientations when possible",
-              .patch = std::nullopt,
-              .references = {w3cReference("WCAG 1.3.4 - Orientation",
-                                          "/WAI/WCAG21/Understanding/orientation.html")},
-          },
-          // The whole line is quoted, however long.
-          std::numeric_limits<size_t>::max()));
+      if (lines[index].find(entry.pattern) == std::string_view::npos) continue;
+      emitFinding(index, entry.word);
       break;
     }
   }
+}
+
+// Precise mode: one finding per lock the syntax tree shows, on the line that names it, with
+// the word the text search would give that line.
+void SwiftUIOrientationLockRule::reportLocks(SyntaxNode root) {
+  std::string_view source = context().sourceCode();
+  // Every lock names a portrait or landscape orientation.
+  if (source.find("portrait") == std::string_view::npos &&
+      source.find("landscape") == std::string_view::npos) {
+    return;
+  }
+  const auto& lines = context().sourceLines();
+  std::set<size_t> lockedLines;
+  for (uint32_t offset : orientationLockOffsets(root)) {
+    // The line of `context().sourceLines()` holding the offset: the last one starting at or
+    // before it.
+    auto after = std::upper_bound(
+        lines.begin(), lines.end(), offset,
+        [&](uint32_t value, std::string_view line) { return value < line.data() - source.data(); });
+    if (after != lines.begin()) lockedLines.insert(static_cast<size_t>(after - lines.begin()) - 1);
+  }
+  for (size_t index : lockedLines) {
+    std::string_view word = "orientation";
+    for (const OrientationPattern& entry : kPatterns) {
+      if (lines[index].find(entry.pattern) != std::string_view::npos) {
+        word = entry.word;
+        break;
+      }
+    }
+    emitFinding(index, word);
+  }
+}
+
+void SwiftUIOrientationLockRule::emitFinding(size_t lineIndex, std::string_view word) {
+  std::string_view line = context().sourceLines()[lineIndex];
+  auto lineNumber = static_cast<int64_t>(lineIndex + 1);
+  Location location{
+      .file = context().filePath(),
+      .startLine = lineNumber,
+      .startColumn = 1,
+      .endLine = lineNumber,
+      .endColumn = static_cast<int64_t>(unicode::graphemeCount(line)),
+  };
+  report(makeFindingAt(
+      staticInfo(), location, trimSpacesAndTabs(line),
+      FindingText{
+          .title = "Orientation restriction detected",
+          .description = "Setting " + std::string(word) +
+                         " orientation may prevent users from accessing content in their "
+                         "preferred orientation. Some users need landscape mode for "
+                         "mounted devices.",
+          .severity = Severity::minor,
+          .confidence = 0.6,
+          .category = IssueCategory::semantics,
+          .framework = Framework::swiftui,
+          .summary = "Orientation restriction pattern found",
+          .suggestion = "Support both portrait and landscape orientations when possible",
+          .patch = std::nullopt,
+          .references = {w3cReference("WCAG 1.3.4 - Orientation",
+                                      "/WAI/WCAG21/Understanding/orientation.html")},
+      },
+      // The whole line is quoted, however long.
+      std::numeric_limits<size_t>::max()));
 }
 
 }  // namespace kestrivane::rules

@@ -3,8 +3,11 @@
 #include <string_view>
 
 #include "rules/ControlNames.h"
+#include "rules/EnclosingScope.h"
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/ModifierChain.h"
+#include "rules/swiftui/SwiftUIMotion.h"
 
 namespace kestrivane::rules {
 
@@ -19,6 +22,16 @@ bool isAnimationCall(SyntaxNode call) {
     return member == "animation" || member == "withAnimation";
   }
   return callee.is(NodeKind::DeclRef) && callee.baseName() == "withAnimation";
+}
+
+bool isAnimationModifier(SyntaxNode call) {
+  return calleeMemberName(call) == "animation";
+}
+
+// `$flag.animation()`: animates the changes made through the binding, wherever they show.
+bool animatesBinding(SyntaxNode outermost) {
+  SyntaxNode view = chainedView(outermost);
+  return view.is(NodeKind::DeclRef) && view.baseName().starts_with("$");
 }
 
 }  // namespace
@@ -43,12 +56,55 @@ bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
   return *hasReduceMotionCheck_;
 }
 
+bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
+  if (!isAnimationModifier(call)) {
+    if (turnsAnimationOff(call)) return false;
+    SyntaxNode body = call.trailingClosure();
+    return repeatsForever(call) || (body && assignsMovingState(body)) ||
+           typeUsesMovingModifier(call);
+  }
+  // The chain's animations are judged together and reported once, at the outermost one.
+  SyntaxNode outermost = outermostChainCall(call);
+  bool animates = false;
+  for (SyntaxNode modifier : chainModifierCalls(outermost)) {
+    if (!isAnimationModifier(modifier) || turnsAnimationOff(modifier)) continue;
+    if (repeatsForever(modifier)) return true;
+    animates = true;
+  }
+  if (!animates) return false;
+  return animatesBinding(outermost) ? typeUsesMovingModifier(call)
+                                    : movingModifiers().anyWithin(outermost);
+}
+
+const NodeIndexSet& SwiftUIReduceMotionRule::movingModifiers() {
+  if (!movingModifiers_) movingModifiers_ = movingModifiersOf(root());
+  return *movingModifiers_;
+}
+
+bool SwiftUIReduceMotionRule::typeUsesMovingModifier(SyntaxNode node) {
+  SyntaxNode type = enclosingTypeDeclaration(node);
+  const std::string typeName(type ? type.name() : std::string_view{});
+  auto known = typeMotion_.find(typeName);
+  if (known != typeMotion_.end()) return known->second;
+  bool moving = false;
+  if (!type) {
+    moving = movingModifiers().anyWithin(root());
+  } else {
+    for (SyntaxNode declaration : declarationsOfSameType(root(), type)) {
+      moving = moving || movingModifiers().anyWithin(declaration);
+    }
+  }
+  typeMotion_.emplace(typeName, moving);
+  return moving;
+}
+
 void SwiftUIReduceMotionRule::visit(SyntaxNode node) {
   uint32_t key = node.fullStart();
   if (processedPositions_.contains(key) || !isAnimationCall(node) || hasReduceMotionCheck()) {
     return;
   }
   processedPositions_.insert(key);
+  if (context().precise() && !animatesMotion(node)) return;
   report(makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{

@@ -5,6 +5,8 @@
 
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/swiftui/NavigationContent.h"
+#include "rules/swiftui/ScreenTitleMarkers.h"
 
 namespace kestrivane::rules {
 
@@ -46,6 +48,9 @@ void SwiftUIScreenTitleRule::visit(SyntaxNode node) {
       containsNavigationTitle(node)) {
     return;
   }
+  // Precise mode also accepts the other ways of titling a screen, and leaves wrappers to the
+  // screen they show.
+  if (context().precise() && (containsScreenTitle(node) || delegatesScreenTitle(node))) return;
   processedPositions_.insert(key);
   std::string container(calleeName(node));
   report(makeNodeFinding(

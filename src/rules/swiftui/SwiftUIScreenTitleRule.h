@@ -8,7 +8,9 @@
 namespace kestrivane::rules {
 
 // A NavigationView / NavigationStack / NavigationSplitView whose content sets no
-// .navigationTitle(...).
+// .navigationTitle(...). In precise mode `.navigationBarTitle(...)` and a principal toolbar item
+// count as titles too, and a container that only wraps a screen defined elsewhere is left to
+// that screen.
 class SwiftUIScreenTitleRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();

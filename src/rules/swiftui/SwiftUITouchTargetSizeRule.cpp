@@ -9,21 +9,55 @@
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
 #include "rules/TouchTargetSupport.h"
+#include "rules/swiftui/ControlLabel.h"
 
 namespace kestrivane::rules {
 
 namespace {
 
+bool isInteractiveControlCall(SyntaxNode node) {
+  if (!node.is(NodeKind::CallExpr)) return false;
+  const SyntaxNode callee = node.calledExpression();
+  return callee.is(NodeKind::DeclRef) &&
+         containsWord(swiftUIInteractiveControlNames(), callee.baseName());
+}
+
 // True when the call or one of its ancestors is a call to an interactive control. A control
 // that is only the base of the modifier chain is a descendant and does not count.
 bool isOnInteractiveElement(SyntaxNode call) {
   for (SyntaxNode node = call; node; node = node.parent()) {
-    if (!node.is(NodeKind::CallExpr)) continue;
-    SyntaxNode callee = node.calledExpression();
-    if (callee.is(NodeKind::DeclRef) &&
-        containsWord(swiftUIInteractiveControlNames(), callee.baseName())) {
-      return true;
+    if (isInteractiveControlCall(node)) return true;
+  }
+  return false;
+}
+
+// The outermost modifier applied after `call`: the `.padding()` of
+// `Image("x").frame(width: 20).padding()`. What those modifiers add sits on the framed view.
+SyntaxNode modifierChainTop(SyntaxNode call) {
+  SyntaxNode top = call;
+  for (;;) {
+    const SyntaxNode access = top.parent();
+    if (!access.is(NodeKind::MemberAccess) || access.base() != top) return top;
+    const SyntaxNode outer = access.parent();
+    if (!outer.is(NodeKind::CallExpr) || outer.calledExpression() != access) return top;
+    top = outer;
+  }
+}
+
+// Precise mode: the frame sizes the touch target of a control only when it lies in the
+// control's label (not in an action or a destination), and only when nothing else in that
+// label shows text: beside a `Text` or `Label`, the framed view is a decoration and the whole
+// row is the target.
+bool sizesTouchTarget(SyntaxNode frame) {
+  for (SyntaxNode node = frame.parent(); node; node = node.parent()) {
+    if (!isInteractiveControlCall(node)) continue;
+    const ControlLabel label = controlLabelOf(node);
+    if (!label.contains(frame)) continue;
+    const SyntaxNode framed = modifierChainTop(frame);
+    for (const SyntaxNode view : label.content.descendants()) {
+      if (isCallNamedAny(view, {"Text", "Label"}) && !framed.isAncestorOf(view)) return false;
     }
+    return true;
   }
   return false;
 }
@@ -66,6 +100,7 @@ void SwiftUITouchTargetSizeRule::visit(SyntaxNode node) {
   SyntaxNode callee = node.calledExpression();
   if (!callee.is(NodeKind::MemberAccess) || callee.memberName() != "frame") return;
   if (!isOnInteractiveElement(node)) return;
+  if (context().precise() && !sizesTouchTarget(node)) return;
 
   std::optional<int64_t> width;
   std::optional<int64_t> height;

@@ -10,7 +10,8 @@
 namespace kestrivane::rules {
 
 // A `.frame(...)` inside an interactive SwiftUI control whose literal width or height is below
-// the minimum touch-target size.
+// the minimum touch-target size. In precise mode only a frame in the control's label counts, and
+// not one on a decoration beside a text there (the whole row is the target).
 class SwiftUITouchTargetSizeRule final : public Rule {
  public:
   struct Options {

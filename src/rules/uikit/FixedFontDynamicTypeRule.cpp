@@ -8,6 +8,7 @@
 #include "rules/ControlNames.h"
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/ScalingFontSize.h"
 
 namespace kestrivane::rules {
 
@@ -40,9 +41,34 @@ bool isFixedFont(SyntaxNode expression) {
          hasArgumentLabeled(expression, "size");
 }
 
+// `target = value` and `target = value ?? fallback`: the value a custom font is read from
+// first decides.
+std::optional<Assignment> leadingAssignment(SyntaxNode sequence) {
+  if (!sequence.is(NodeKind::SequenceExpr)) return std::nullopt;
+  std::vector<SyntaxNode> elements = sequence.elements();
+  if (elements.size() < 3 || !elements[1].is(NodeKind::AssignmentOperator)) return std::nullopt;
+  if (elements.size() > 3 && elements[3].operatorText() != "??") return std::nullopt;
+  return Assignment{elements[0], elements[2]};
+}
+
+SyntaxNode fontSize(SyntaxNode font) {
+  SyntaxNode size = argumentLabeled(font, "ofSize");
+  return size ? size.expression() : argumentLabeled(font, "size").expression();
+}
+
 bool looksLikeTextElementName(std::string_view name) {
   std::string lower = lowercased(name);
   return lower.find("label") != std::string::npos || lower.find("text") != std::string::npos;
+}
+
+// A property reached through another object names a text element only at its end
+// (`cell.detailTextLabel`, `searchBar.searchTextField`); `style.labelCustomization` is none.
+bool endsLikeTextElementName(std::string_view name) {
+  std::string lower = lowercased(name);
+  for (std::string_view ending : {"label", "text", "textfield", "textview"}) {
+    if (lower.ends_with(ending)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -90,28 +116,50 @@ void FixedFontDynamicTypeRule::visitDeclaration(SyntaxNode declaration) {
 }
 
 void FixedFontDynamicTypeRule::visitAssignment(SyntaxNode sequence) {
-  auto assignment = simpleAssignment(sequence);
+  auto assignment = context().precise() ? leadingAssignment(sequence) : simpleAssignment(sequence);
   if (!assignment || !assignment->target.is(NodeKind::MemberAccess)) return;
-  SyntaxNode base = assignment->target.base();
-  if (!base) return;
-  auto variable = extractVariableName(base);
-  if (!variable) return;
-  std::string name(*variable);
+  auto element = assignedElement(assignment->target.base());
+  if (!element) return;
   std::string_view member = assignment->target.memberName();
 
   if (member == "font") {
-    if (!isFixedFont(assignment->value)) return;
-    if (!textElements_.contains(name) && !looksLikeTextElementName(name)) return;
+    if (!(context().precise() ? isFixedFontPrecise(assignment->value)
+                              : isFixedFont(assignment->value))) {
+      return;
+    }
+    bool reachedThroughObject = element->key.find('.') != std::string::npos;
+    bool namesTextElement = reachedThroughObject ? endsLikeTextElementName(element->lastName)
+                                                 : looksLikeTextElementName(element->lastName);
+    if (!textElements_.contains(element->lastName) && !namesTextElement) return;
     auto position = sequence.tree().position(sequence.start());
     fixedFontAssignments_.insert_or_assign(
-        name, FontAssignment{position.line, position.column,
-                             std::string(trimWhitespace(sequence.text()))});
+        element->key, FontAssignment{position.line, position.column,
+                                     std::string(trimWhitespace(sequence.text())), element->text});
   } else if (member == "adjustsFontForContentSizeCategory") {
     SyntaxNode value = assignment->value;
     if (value.is(NodeKind::BooleanLiteral) && value.trimmedText() == "true") {
-      adjustsFontEnabled_.insert(name);
+      adjustsFontEnabled_.insert(element->key);
     }
   }
+}
+
+std::optional<ElementPath> FixedFontDynamicTypeRule::assignedElement(SyntaxNode base) const {
+  if (!base) return std::nullopt;
+  // Precise mode also follows member chains and optional chains (`button.titleLabel?`).
+  if (context().precise()) return elementPath(base);
+  auto variable = extractVariableName(base);
+  if (!variable) return std::nullopt;
+  std::string name(*variable);
+  return ElementPath{name, name, name};
+}
+
+// A force-unwrapped custom font (`UIFont(name: "Avenir", size: 14)!`) is as fixed as the call;
+// a size read from the user's setting is not fixed.
+bool FixedFontDynamicTypeRule::isFixedFontPrecise(SyntaxNode value) {
+  if (value.is(NodeKind::ForceUnwrap)) value = value.operand();
+  if (!isFixedFont(value)) return false;
+  if (!scalingSizeNames_) scalingSizeNames_ = scalingSizeNames(root());
+  return !isScalingSize(fontSize(value), *scalingSizeNames_);
 }
 
 void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {
@@ -125,7 +173,7 @@ void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {
     return std::tie(a->second.line, a->second.column, a->first) <
            std::tie(b->second.line, b->second.column, b->first);
   });
-  for (const auto* entry : entries) emitFinding(entry->first, entry->second);
+  for (const auto* entry : entries) emitFinding(entry->second.elementName, entry->second);
 }
 
 void FixedFontDynamicTypeRule::emitFinding(const std::string& elementName,

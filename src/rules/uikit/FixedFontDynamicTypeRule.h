@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "rules/Rule.h"
+#include "rules/uikit/ElementPath.h"
 
 namespace kestrivane::rules {
 
 // A UIKit text element given a fixed-size font while Dynamic Type adjustment is never switched
-// on for it in the same file. Decided after the whole file has been seen.
+// on for it in the same file. Decided after the whole file has been seen. Precise mode also
+// follows member and optional chains (`button.titleLabel?.font`) and force-unwrapped or
+// defaulted custom fonts, and leaves alone sizes read from the user's setting.
 class FixedFontDynamicTypeRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -26,15 +30,19 @@ class FixedFontDynamicTypeRule final : public Rule {
     int64_t line;
     int64_t column;
     std::string snippet;
+    std::string elementName;  // as the finding names it
   };
 
   void visitDeclaration(SyntaxNode declaration);
   void visitAssignment(SyntaxNode sequence);
+  std::optional<ElementPath> assignedElement(SyntaxNode base) const;
+  bool isFixedFontPrecise(SyntaxNode value);
   void emitFinding(const std::string& elementName, const FontAssignment& assignment);
 
   std::unordered_set<std::string> textElements_;
-  std::unordered_map<std::string, FontAssignment> fixedFontAssignments_;  // last one per name
+  std::unordered_map<std::string, FontAssignment> fixedFontAssignments_;  // last one per element
   std::unordered_set<std::string> adjustsFontEnabled_;
+  std::optional<std::unordered_set<std::string>> scalingSizeNames_;  // found on first need
 };
 
 }  // namespace kestrivane::rules

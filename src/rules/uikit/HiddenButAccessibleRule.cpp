@@ -13,6 +13,13 @@ bool isLiteralTrue(SyntaxNode value) {
   return value.is(NodeKind::BooleanLiteral) && value.trimmedText() == "true";
 }
 
+// `0`, `0.0` or `.zero`.
+bool isZero(SyntaxNode value) {
+  if (value.is(NodeKind::MemberAccess)) return !value.base() && value.memberName() == "zero";
+  if (!value.is(NodeKind::IntegerLiteral) && !value.is(NodeKind::FloatLiteral)) return false;
+  return value.trimmedText().find_first_not_of("0._") == std::string_view::npos;
+}
+
 }  // namespace
 
 const RuleInfo& HiddenButAccessibleRule::staticInfo() {
@@ -43,18 +50,29 @@ void HiddenButAccessibleRule::visit(SyntaxNode node) {
     if (literallyTrue) hiddenViews_[std::string(*name)] = placeWithTextOf(node);
   } else if (member == "isAccessibilityElement") {
     accessibilityElementViews_[std::string(*name)] = literallyTrue;
+    if (!literallyTrue) everLeftOutViews_.emplace(*name);
   } else if (member == "accessibilityElementsHidden") {
     accessibilityElementsHiddenViews_[std::string(*name)] = literallyTrue;
+    if (literallyTrue) everLeftOutViews_.emplace(*name);
+  } else if (member == "alpha") {
+    if (isZero(assignment->value)) transparentViews_[std::string(*name)] = placeWithTextOf(node);
   }
 }
 
 void HiddenButAccessibleRule::visitPost(SyntaxNode node) {
   if (!node.is(NodeKind::SourceFile)) return;
+  // `isHidden = true` already takes a view out of VoiceOver's reach; a view faded out to
+  // alpha 0 stays reachable. Precise mode judges the faded views instead of the hidden ones.
+  const auto& judged = context().precise() ? transparentViews_ : hiddenViews_;
   std::vector<NamedPlace> places;
-  for (const auto& [name, place] : hiddenViews_) places.push_back({name, &place});
+  for (const auto& [name, place] : judged) places.push_back({name, &place});
   sortByPlace(places);
   for (const NamedPlace& entry : places) {
     const std::string name(entry.name);
+    // A faded view that the code also hides or takes out of VoiceOver somewhere is managed.
+    if (context().precise() && (hiddenViews_.contains(name) || everLeftOutViews_.contains(name))) {
+      continue;
+    }
     const auto element = accessibilityElementViews_.find(name);
     const bool isElement = element != accessibilityElementViews_.end() && element->second;
     const auto hidden = accessibilityElementsHiddenViews_.find(name);
@@ -89,7 +107,9 @@ void HiddenButAccessibleRule::emitFinding(const std::string& viewName, const Rec
           .confidence = 0.8,
           .category = IssueCategory::focus,
           .framework = Framework::uikit,
-          .summary = "isHidden = true but accessibility not properly configured",
+          .summary = context().precise()
+                         ? "alpha = 0 but accessibility not properly configured"
+                         : "isHidden = true but accessibility not properly configured",
           .suggestion = suggestion,
           .patch = viewName + ".accessibilityElementsHidden = true",
           .references = {appleReference(

@@ -7,6 +7,7 @@
 
 #include "rules/AccessibilityWords.h"
 #include "rules/FindingBuilder.h"
+#include "rules/HintWorthyTitle.h"
 #include "rules/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -71,7 +72,8 @@ void UIKitAccessibilityHintRule::reportAll() {
     const TitleCall& call = entry->second;
     if (buttonsWithHints_.contains(name)) continue;
     std::optional<std::string_view> found =
-        firstContainedWord(lowercased(call.title), complexActionWords());
+        context().precise() ? hintWorthyActionWord(call.title)
+                            : firstContainedWord(lowercased(call.title), complexActionWords());
     if (!found) continue;
     const std::string word(*found);
 

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "rules/ControlNames.h"
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/uikit/SetupClosure.h"
 
 namespace kestrivane::rules {
 
@@ -24,41 +26,87 @@ const RuleInfo& UIKitImageDecorativeRule::staticInfo() {
 
 void UIKitImageDecorativeRule::visit(SyntaxNode node) {
   if (node.is(NodeKind::VariableDecl)) {
+    if (context().precise()) linkSetupClosures(node);
+    const auto owned = ownedLocals_.find(node.fullStart());
     for (const std::string_view name : variablesOfType(node, "UIImageView")) {
+      if (owned != ownedLocals_.end() && owned->second == name) continue;
       std::string key(name);
       imageViews_.insert(key);
       imageViewDeclarations_[std::move(key)] = placeOf(node);
     }
   } else if (node.is(NodeKind::SequenceExpr)) {
-    visitSequence(node);
+    if (const auto configuration = configurationOf(node)) record(*configuration);
   }
 }
 
-void UIKitImageDecorativeRule::visitSequence(SyntaxNode sequence) {
+// Precise mode: a property set up by a closure that builds an image view in a local and
+// returns it is one image view. A typed property is reported and its local is not; what the
+// closure does to the local configures the property. An untyped property leaves the local
+// reported, and what the file does to the property configures it.
+void UIKitImageDecorativeRule::linkSetupClosures(SyntaxNode declaration) {
+  const std::vector<std::string_view> typed = variablesOfType(declaration, "UIImageView");
+  for (const SyntaxNode binding : declaration.bindings()) {
+    const SyntaxNode pattern = binding.pattern();
+    if (!pattern.is(NodeKind::IdentifierPattern)) continue;
+    const auto local = setupClosureLocalOf(binding);
+    if (!local || !containsWord(variablesOfType(local->declaration, "UIImageView"), local->name)) {
+      continue;
+    }
+    const std::string property(pattern.name());
+    if (!containsWord(typed, pattern.name())) {
+      aliases_[std::string(local->name)] = property;
+      continue;
+    }
+    ownedLocals_[local->declaration.fullStart()] = std::string(local->name);
+    for (const SyntaxNode node : local->closure.descendants()) {
+      const auto configuration = configurationOf(node);
+      if (configuration && configuration->name == local->name) {
+        record(Configuration{property, configuration->kind});
+      }
+    }
+  }
+}
+
+std::optional<UIKitImageDecorativeRule::Configuration> UIKitImageDecorativeRule::configurationOf(
+    SyntaxNode sequence) {
   const auto assignment = simpleAssignment(sequence);
-  if (!assignment || !assignment->target.is(NodeKind::MemberAccess)) return;
+  if (!assignment || !assignment->target.is(NodeKind::MemberAccess)) return std::nullopt;
   const SyntaxNode target = assignment->target;
-  if (!target.base()) return;  // `.member = value` names no variable
+  if (!target.base()) return std::nullopt;  // `.member = value` names no variable
   const auto name = extractVariableName(target.base());
-  if (!name) return;
+  if (!name) return std::nullopt;
   const std::string_view member = target.memberName();
   if (member == "accessibilityLabel") {
-    if (!isEmptyOrNil(assignment->value)) hasAccessibilityLabel_.emplace(*name);
+    if (!isEmptyOrNil(assignment->value)) return Configuration{*name, ConfigurationKind::labelled};
   } else if (member == "isAccessibilityElement") {
     const SyntaxNode value = assignment->value;
     if (value.is(NodeKind::BooleanLiteral) && value.trimmedText() == "false") {
-      notAccessibilityElement_.emplace(*name);
+      return Configuration{*name, ConfigurationKind::notElement};
     }
   }
+  return std::nullopt;
+}
+
+void UIKitImageDecorativeRule::record(const Configuration& configuration) {
+  auto& names = configuration.kind == ConfigurationKind::labelled ? hasAccessibilityLabel_
+                                                                  : notAccessibilityElement_;
+  names.emplace(configuration.name);
+}
+
+bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
+  const auto configured = [this](const std::string& candidate) {
+    return hasAccessibilityLabel_.contains(candidate) ||
+           notAccessibilityElement_.contains(candidate);
+  };
+  const auto alias = aliases_.find(name);
+  return configured(name) || (alias != aliases_.end() && configured(alias->second));
 }
 
 void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
   if (!node.is(NodeKind::SourceFile)) return;
   std::vector<NamedPlace> places;
   for (const std::string& name : imageViews_) {
-    if (hasAccessibilityLabel_.contains(name) || notAccessibilityElement_.contains(name)) {
-      continue;
-    }
+    if (isConfigured(name)) continue;
     if (auto it = imageViewDeclarations_.find(name); it != imageViewDeclarations_.end()) {
       places.push_back({name, &it->second});
     }

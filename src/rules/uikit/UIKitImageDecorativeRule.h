@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,7 +14,8 @@ namespace kestrivane::rules {
 
 // A UIImageView that gets neither an accessibility label nor `isAccessibilityElement = false`.
 // Image views are known by the names of variables this file declares as UIImageView; the
-// decision is taken after the whole file has been walked.
+// decision is taken after the whole file has been walked. In precise mode an image view that a
+// property's setup closure builds in a local and returns is one view, reported once.
 class UIKitImageDecorativeRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -23,13 +27,26 @@ class UIKitImageDecorativeRule final : public Rule {
   void visitPost(SyntaxNode node) override;
 
  private:
-  void visitSequence(SyntaxNode sequence);
+  enum class ConfigurationKind { labelled, notElement };
+  // `name.accessibilityLabel = "..."` or `name.isAccessibilityElement = false`.
+  struct Configuration {
+    std::string_view name;
+    ConfigurationKind kind;
+  };
+  static std::optional<Configuration> configurationOf(SyntaxNode sequence);
+  void record(const Configuration& configuration);
+  bool isConfigured(const std::string& name) const;
+  void linkSetupClosures(SyntaxNode declaration);
   void emitFinding(const std::string& imageName, const RecordedPlace& place);
 
   std::unordered_set<std::string> imageViews_;
   std::unordered_map<std::string, RecordedPlace> imageViewDeclarations_;
   std::unordered_set<std::string> hasAccessibilityLabel_;
   std::unordered_set<std::string> notAccessibilityElement_;
+  // Precise mode: locals of setup closures reported as their typed property (declaration
+  // offset to the local's name), and locals whose untyped property's configuration counts.
+  std::unordered_map<uint32_t, std::string> ownedLocals_;
+  std::unordered_map<std::string, std::string> aliases_;
 };
 
 }  // namespace kestrivane::rules

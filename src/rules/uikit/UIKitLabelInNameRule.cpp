@@ -5,8 +5,10 @@
 #include <tuple>
 #include <vector>
 
+#include "rules/EnclosingScope.h"
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/TextWords.h"
 
 namespace kestrivane::rules {
 
@@ -34,7 +36,7 @@ void UIKitLabelInNameRule::visit(SyntaxNode node) {
     SyntaxNode argument = node.firstArgument();
     if (!name || !argument) return;
     if (auto title = extractStringLiteral(argument.expression())) {
-      visibleTexts_.insert_or_assign(std::string(*name), std::move(*title));
+      visibleTexts_.insert_or_assign(variableKey(node, *name), std::move(*title));
     }
     return;
   }
@@ -50,13 +52,23 @@ void UIKitLabelInNameRule::visit(SyntaxNode node) {
     if (auto label = extractStringLiteral(assignment->value)) {
       const syntax::SourcePosition start = node.tree().position(node.start());
       accessibilityLabels_.insert_or_assign(
-          std::string(*name), LabelAssignment{std::move(*label), start.line, start.column});
+          variableKey(node, *name), LabelAssignment{std::move(*label), start.line, start.column});
     }
   } else if (member == "text" || member == "title") {
     if (auto text = extractStringLiteral(assignment->value)) {
-      visibleTexts_.insert_or_assign(std::string(*name), std::move(*text));
+      visibleTexts_.insert_or_assign(variableKey(node, *name), std::move(*text));
     }
   }
+}
+
+UIKitLabelInNameRule::VariableKey UIKitLabelInNameRule::variableKey(SyntaxNode node,
+                                                                    std::string_view name) const {
+  const uint32_t scope = context().precise() ? enclosingCodeScope(node).index() : 0;
+  return {scope, std::string(name)};
+}
+
+bool UIKitLabelInNameRule::skipsVisibleText(const std::string& visibleText) const {
+  return context().precise() && !hasLetterOrDigit(visibleText);
 }
 
 void UIKitLabelInNameRule::visitPost(SyntaxNode node) {
@@ -65,7 +77,7 @@ void UIKitLabelInNameRule::visitPost(SyntaxNode node) {
 
 void UIKitLabelInNameRule::reportAll() {
   // Report in the order of the label assignments, then by name, so runs are reproducible.
-  using Entry = std::pair<const std::string, LabelAssignment>;
+  using Entry = std::pair<const VariableKey, LabelAssignment>;
   std::vector<const Entry*> entries;
   for (const Entry& entry : accessibilityLabels_) entries.push_back(&entry);
   std::stable_sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) {
@@ -73,11 +85,12 @@ void UIKitLabelInNameRule::reportAll() {
   });
 
   for (const Entry* entry : entries) {
-    const std::string& name = entry->first;
+    const std::string& name = entry->first.second;
     const LabelAssignment& assignment = entry->second;
-    auto visible = visibleTexts_.find(name);
+    auto visible = visibleTexts_.find(entry->first);
     if (visible == visibleTexts_.end() || visible->second.empty()) continue;
     const std::string& text = visible->second;
+    if (skipsVisibleText(text)) continue;
     if (lowercased(assignment.label).find(lowercased(text)) != std::string::npos) continue;
 
     Location location =

@@ -3,6 +3,7 @@
 #include "rules/ControlNames.h"
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/uikit/UIKitAnimationMotion.h"
 
 namespace kestrivane::rules {
 
@@ -45,6 +46,10 @@ void UIKitReduceMotionRule::visit(SyntaxNode node) {
     return;
   }
   processedPositions_.insert(key);
+  if (context().precise()) {
+    if (!motion_) motion_.emplace(root());
+    if (!motion_->moves(node)) return;
+  }
   report(makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{

@@ -5,10 +5,12 @@
 #include <unordered_set>
 
 #include "rules/Rule.h"
+#include "rules/uikit/UIKitAnimationMotion.h"
 
 namespace kestrivane::rules {
 
-// `UIView` class animations in a file that never consults the Reduce Motion preference.
+// `UIView` class animations in a file that never consults the Reduce Motion preference. In
+// precise mode only animations that move content count (see UIKitAnimationMotion).
 class UIKitReduceMotionRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -21,6 +23,7 @@ class UIKitReduceMotionRule final : public Rule {
 
   std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need
   std::unordered_set<uint32_t> processedPositions_;
+  std::optional<UIKitAnimationMotion> motion_;  // precise mode, made on first need
 };
 
 }  // namespace kestrivane::rules

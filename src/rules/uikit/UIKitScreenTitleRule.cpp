@@ -8,6 +8,8 @@
 
 #include "rules/FindingBuilder.h"
 #include "rules/RuleSupport.h"
+#include "rules/uikit/EmbeddedControllers.h"
+#include "rules/uikit/ScreenTitleAssignment.h"
 
 namespace kestrivane::rules {
 
@@ -25,6 +27,9 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
   size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
 }
+
+// A notification content extension shows inside the notification, not as a screen.
+constexpr std::string_view kNotificationContent = "UNNotificationContentExtension";
 
 bool isViewControllerBase(std::string_view type) {
   return std::find(kViewControllerBases.begin(), kViewControllerBases.end(), type) !=
@@ -59,43 +64,68 @@ void UIKitScreenTitleRule::visit(SyntaxNode node) {
     case NodeKind::ClassDecl:
       enterClass(node);
       break;
+    case NodeKind::ExtensionDecl:
+      // Precise mode: an extension's titles belong to the class it extends.
+      if (context().precise()) scopes_.emplace_back(node.name());
+      break;
     case NodeKind::SequenceExpr:
-      if (currentClassName_ && isTitleAssignment(node)) {
-        classesWithTitle_.insert(*currentClassName_);
+      if (context().precise() ? assignsScreenTitle(node) : isTitleAssignment(node)) {
+        markTitled();
       }
       break;
     case NodeKind::CallExpr:
-      if (currentClassName_ && calleeMemberName(node) == "setTitle") {
-        classesWithTitle_.insert(*currentClassName_);
-      }
+      if (calleeMemberName(node) == "setTitle") markTitled();
       break;
     default:
       break;
   }
 }
 
+void UIKitScreenTitleRule::markTitled() {
+  const std::optional<std::string>* owner = &currentClassName_;
+  if (context().precise()) owner = scopes_.empty() ? nullptr : &scopes_.back();
+  if (owner && *owner) classesWithTitle_.insert(**owner);
+}
+
 void UIKitScreenTitleRule::enterClass(SyntaxNode declaration) {
+  std::optional<std::string> viewController;
   for (SyntaxNode inherited : declaration.inheritedTypes()) {
     if (!isViewControllerBase(trimSpacesAndTabs(inherited.trimmedText()))) continue;
     std::string name(declaration.name());
     viewControllerClasses_[name] = declaration.tree().position(declaration.start());
+    viewController = name;
     currentClassName_ = std::move(name);
-    return;
+    break;
+  }
+  if (!context().precise()) return;
+  // Precise mode: titles inside a nested class belong to it, and the outer class is resumed
+  // after it.
+  scopes_.push_back(viewController);
+  for (SyntaxNode inherited : declaration.inheritedTypes()) {
+    if (viewController && trimSpacesAndTabs(inherited.trimmedText()) == kNotificationContent) {
+      notScreens_.insert(*viewController);
+    }
   }
 }
 
 void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
-  if (node.is(NodeKind::ClassDecl)) {
+  if (node.is(NodeKind::ClassDecl) || node.is(NodeKind::ExtensionDecl)) {
+    if (context().precise() && !scopes_.empty()) scopes_.pop_back();
     // Leaving any class, nested ones included, ends attribution to the outer class.
-    currentClassName_.reset();
+    if (node.is(NodeKind::ClassDecl)) currentClassName_.reset();
     return;
   }
   if (!node.is(NodeKind::SourceFile)) return;
+  if (context().precise() && context().sourceCode().find("addChild") != std::string_view::npos) {
+    notScreens_.merge(embeddedControllerTypes(node));
+  }
 
   // Deterministic output: by declaration position, then name.
   std::vector<std::pair<syntax::SourcePosition, std::string>> untitled;
   for (const auto& [name, position] : viewControllerClasses_) {
-    if (!classesWithTitle_.contains(name)) untitled.emplace_back(position, name);
+    if (!classesWithTitle_.contains(name) && !notScreens_.contains(name)) {
+      untitled.emplace_back(position, name);
+    }
   }
   std::sort(untitled.begin(), untitled.end(), [](const auto& a, const auto& b) {
     if (a.first.line != b.first.line) return a.first.line < b.first.line;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "rules/Rule.h"
 
@@ -11,12 +12,16 @@ namespace kestrivane::rules {
 
 // A view controller class (directly inheriting a UIKit view controller) whose body never
 // assigns a `title` member nor calls `setTitle`. Decided once the whole file was walked.
+// Precise mode also counts a bare `title = ...`, `navigationItem.titleView = ...` and titles
+// set in the file's extensions of the class, and skips controllers that are no screen of
+// their own: notification content extensions and children the file embeds.
 class UIKitScreenTitleRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
   const RuleInfo& info() const override { return staticInfo(); }
   NodeKindSet interests() const override {
-    return {NodeKind::SourceFile, NodeKind::ClassDecl, NodeKind::SequenceExpr, NodeKind::CallExpr};
+    return {NodeKind::SourceFile, NodeKind::ClassDecl, NodeKind::ExtensionDecl,
+            NodeKind::SequenceExpr, NodeKind::CallExpr};
   }
   void visit(SyntaxNode node) override;
   void visitPost(SyntaxNode node) override;
@@ -24,10 +29,16 @@ class UIKitScreenTitleRule final : public Rule {
  private:
   void enterClass(SyntaxNode declaration);
   void emitFinding(const std::string& className, syntax::SourcePosition position);
+  // Attributes a title seen now to the class it belongs to, if any.
+  void markTitled();
 
   std::map<std::string, syntax::SourcePosition> viewControllerClasses_;
   std::set<std::string> classesWithTitle_;
   std::optional<std::string> currentClassName_;
+  // Precise mode: the enclosing classes and extensions, innermost last, each with the class
+  // its titles belong to (none for a class that is no view controller).
+  std::vector<std::optional<std::string>> scopes_;
+  std::set<std::string> notScreens_;
 };
 
 }  // namespace kestrivane::rules

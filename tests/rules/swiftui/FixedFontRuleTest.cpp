@@ -66,6 +66,62 @@ TEST(FixedFontRuleTest, RecognisesFixedSizeFontConstructors) {
   }
 }
 
+TEST(FixedFontRuleTest, PreciseModeSkipsSymbolsAndScalingSizesAndSeesFontModifiers) {
+  struct Case {
+    std::string source;
+    Reported plain;
+    Reported precise;
+  };
+  const std::string scaled =
+      "struct Badge: View {\n"
+      "  @ScaledMetric(relativeTo: .body) var badgeSize: CGFloat = 12\n"
+      "  let metricSize = UIFontMetrics.default.scaledValue(for: 15)\n"
+      "  var body: some View {\n"
+      "    Text(\"a\").font(.system(size: badgeSize))\n"
+      "    Text(\"b\").font(.system(size: metricSize * 1.2))\n"
+      "    Text(\"c\").font(.custom(\"A\", size: self.badgeSize))\n"
+      "    Text(\"d\").font(.system(size: fixedSize))\n"
+      "  }\n"
+      "}\n";
+  const std::vector<Case> cases = {
+      // A symbol image is sized by its font; the text beside it is not.
+      {"Image(systemName: \"gear\").font(.system(size: 20))", {{1, 1, kSystem, 0.9}}, {}},
+      {"Image(systemName: \"gear\")\n  .resizable()\n  .font(.system(size: 20, weight: .bold))",
+       {{1, 1, kSystem, 0.9}},
+       {}},
+      {"Label(\"Gear\", systemImage: \"gear\").font(.system(size: 20))",
+       {{1, 1, kSystem, 0.9}},
+       {{1, 1, kSystem, 0.9}}},
+      {"Text(\"x\").font(.system(size: UIFontMetrics.default.scaledValue(for: 14)))",
+       {{1, 1, kSystem, 0.9}},
+       {}},
+      {"Text(\"x\").font(.system(size: UIFont.preferredFont(forTextStyle: .body).pointSize))",
+       {{1, 1, kSystem, 0.9}},
+       {}},
+      {scaled,
+       {{5, 5, kSystem, 0.9},
+        {6, 5, kSystem, 0.9},
+        {7, 5, kCustomSize, 0.85},
+        {8, 5, kSystem, 0.9}},
+       {{8, 5, kSystem, 0.9}}},
+      // The font's own modifiers keep its fixed size.
+      {"Text(\"x\").font(.system(size: 10).bold())", {}, {{1, 1, kSystem, 0.9}}},
+      {"Text(\"x\").font(.system(size: 10).weight(.semibold).italic())",
+       {},
+       {{1, 1, kSystem, 0.9}}},
+      {"Text(\"x\").font(Font.custom(\"A\", fixedSize: 9).monospacedDigit())",
+       {},
+       {{1, 1, kCustomFixed, 0.95}}},
+      {"Text(\"x\").font(.custom(\"A\", size: 9, relativeTo: .body).bold())", {}, {}},
+      {"Text(\"x\").font(.body.bold())\nText(\"y\").font(.system(size: 9).scaled())", {}, {}},
+      {"Image(systemName: \"x\").font(.system(size: 10).bold())", {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<FixedFontRule>(c.source)), c.plain) << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<FixedFontRule>(c.source)), c.precise) << c.source;
+  }
+}
+
 TEST(FixedFontRuleTest, MetadataAndFindingText) {
   const RuleInfo& info = FixedFontRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.SWIFTUI.FIXED_FONT");

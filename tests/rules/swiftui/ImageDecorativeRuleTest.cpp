@@ -62,6 +62,55 @@ TEST(ImageDecorativeRuleTest, ReportsImagesWithoutLabelOrDecorativeMark) {
   }
 }
 
+TEST(ImageDecorativeRuleTest, PreciseModeLeavesIconsToTheElementTheyDecorate) {
+  struct Case {
+    std::string source;
+    Reported defaultReported;
+    Reported preciseReported;
+  };
+  const std::vector<Case> cases = {
+      // A Label's title names it; its icon is decoration.
+      {"Label { Text(\"Favorites\") } icon: { Image(systemName: \"star\") }",
+       {{1, 37, kPlain}},
+       {}},
+      {"Label(title: { Text(\"Favorites\") }, icon: { Image(\"star\") })", {{1, 45, kPlain}}, {}},
+      {"Label(\"Favorites\", image: \"star\")", {}, {}},
+      {"Label { Image(\"a\") } icon: { Image(\"b\") }",
+       {{1, 9, kPlain}, {1, 30, kPlain}},
+       {{1, 9, kPlain}}},
+      // A button or link showing only images is reported once, as the control.
+      {"Button(action: close) { Image(systemName: \"xmark\") }", {{1, 25, kInButton}}, {}},
+      {"Button { close() } label: { Image(\"x\") }", {{1, 29, kInButton}}, {}},
+      {"NavigationLink(destination: S()) { Image(systemName: \"gear\") }", {{1, 36, kPlain}}, {}},
+      {"Link(destination: url) { HStack { Image(\"a\"); Image(\"b\") } }",
+       {{1, 35, kPlain}, {1, 47, kPlain}},
+       {}},
+      // Beside a text in a link, as in a button, the image is the row's icon.
+      {"NavigationLink(destination: S()) { HStack { Image(\"gear\"); Text(\"Settings\") } }",
+       {{1, 45, kPlain}},
+       {}},
+      // The older `.accessibility(...)` form labels or hides an image as well.
+      {"Image(\"x\").accessibility(label: Text(\"Chart\"))", {{1, 1, kPlain}}, {}},
+      {"Image(\"x\").accessibility(hidden: true)", {{1, 1, kPlain}}, {}},
+      {"Image(\"x\").accessibility(hint: Text(\"Opens\"))", {{1, 1, kPlain}}, {{1, 1, kPlain}}},
+      // Still judged: images that are no control's label.
+      {"Image(\"x\")", {{1, 1, kPlain}}, {{1, 1, kPlain}}},
+      {"NavigationLink { Image(\"large\") } label: { Text(\"Photo\") }",
+       {{1, 18, kPlain}},
+       {{1, 18, kPlain}}},
+      {"Menu { share() } label: { Image(systemName: \"ellipsis\") }",
+       {{1, 27, kPlain}},
+       {{1, 27, kPlain}}},
+      {"Button(\"y\") { Image(\"x\") }", {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<ImageDecorativeRule>(c.source)), c.defaultReported)
+        << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<ImageDecorativeRule>(c.source)), c.preciseReported)
+        << c.source;
+  }
+}
+
 TEST(ImageDecorativeRuleTest, MetadataAndBothFindingVariants) {
   const RuleInfo& info = ImageDecorativeRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.SWIFTUI.IMAGE_DECORATIVE");

@@ -52,10 +52,99 @@ TEST(MissingLabelRuleTest, ReportsButtonsShowingOnlyAnImage) {
       // Nested buttons are judged independently, outer first.
       {"Button {\n  Button { Image(\"x\") }\n}", {{1, 1}, {2, 3}}},
       {"struct V: View {\n  var body: some View {\n    Button { Image(\"x\") }\n  }\n}", {{3, 5}}},
+      {"func f() {\n  let b = Button(action: {}) { Image(systemName: \"x\") }\n}", {{2, 11}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(positionsOf(testing::runRule<MissingLabelRule>(c.source)), c.expected) << c.source;
   }
+}
+
+TEST(MissingLabelRuleTest, PreciseModeReadsTheLabelWhereTheControlKeepsIt) {
+  struct Case {
+    std::string source;
+    Positions defaultPositions;
+    Positions precisePositions;
+  };
+  const std::vector<Case> cases = {
+      // A `label:` closure after the action holds what the button shows.
+      {"Button { act() } label: { Image(systemName: \"xmark\") }", {}, {{1, 1}}},
+      {"Button(role: .destructive) { remove() } label: { Image(\"trash\") }", {}, {{1, 1}}},
+      {"SwiftUI.Button { act() } label: { Image(\"x\").resizable() }", {}, {{1, 1}}},
+      {"Button { act() } label: { Label(\"Close\", systemImage: \"xmark\") }", {}, {}},
+      {"Button { act() } label: { HStack { Image(\"x\"); Text(\"y\") } }", {}, {}},
+      // The action is not what the button shows.
+      {"Button { show(Image(\"x\")) } label: { Text(\"Show\") }", {{1, 1}}, {}},
+      {"Button(title) { preview = Image(\"x\") }", {{1, 1}}, {}},
+      // An accessibility label inside the label names the button.
+      {"Button(action: close) { Image(systemName: \"xmark\").accessibilityLabel(\"Close\") }",
+       {{1, 1}},
+       {}},
+      {"Button(action: close) { HStack { Image(\"x\") }.accessibilityLabel(\"Close\") }",
+       {{1, 1}},
+       {}},
+      {"Button { act() } label: { Image(\"x\").accessibilityLabel(\"Close\") }", {}, {}},
+      // The older `.accessibility(label:)` form names it as well.
+      {"Button(action: close) { Image(\"x\") }.accessibility(label: Text(\"Close\"))",
+       {{1, 1}},
+       {}},
+      {"Button(action: close, label: { Image(\"x\").accessibilityHidden(true) })",
+       {{1, 1}},
+       {{1, 1}}},
+      // Unchanged: an image-only button, labelled on or around it or not.
+      {"Button(action: close) { Image(systemName: \"xmark\") }", {{1, 1}}, {{1, 1}}},
+      {"Button(action: {}, label: Image(\"x\"))", {{1, 1}}, {{1, 1}}},
+      {"Button(action: close) { Image(\"x\") }.accessibilityLabel(\"Close\")", {}, {}},
+      {"Button(\"Close\") { Image(\"x\") }", {}, {}},
+      {"Button(action: close) { icon }", {}, {}},
+      // Links that show only an image lack a label just as such a button does.
+      {"NavigationLink(destination: Settings()) { Image(systemName: \"gear\") }", {}, {{1, 1}}},
+      {"NavigationLink {\n  Settings()\n} label: {\n  Image(systemName: \"gear\")\n}",
+       {},
+       {{1, 1}}},
+      {"NavigationLink(value: item) { Image(item.icon) }", {}, {{1, 1}}},
+      {"Link(destination: url) { Image(\"logo\") }", {}, {{1, 1}}},
+      {"Link(destination: url, label: { Image(\"logo\") })", {}, {{1, 1}}},
+      {"VStack {\n  Link(destination: url) { Image(\"logo\") }\n}", {}, {{2, 3}}},
+      {"Link(destination: url) { Image(\"logo\") }.accessibilityLabel(\"Website\")", {}, {}},
+      {"Link(destination: url) { Image(\"logo\").accessibilityLabel(\"Website\") }", {}, {}},
+      // Links with a title or a text in their label, and images in a destination, stay silent.
+      {"NavigationLink(\"Settings\", destination: Settings())", {}, {}},
+      {"NavigationLink(item.title) { Image(\"large\") }", {}, {}},
+      {"NavigationLink(destination: S()) { HStack { Image(\"gear\"); Text(\"Settings\") } }",
+       {},
+       {}},
+      {"NavigationLink { Image(\"large\") } label: { Text(\"Photo\") }", {}, {}},
+      {"Toggle(isOn: $on) { Image(\"x\") }", {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positionsOf(testing::runRule<MissingLabelRule>(c.source)), c.defaultPositions)
+        << c.source;
+    EXPECT_EQ(positionsOf(testing::runRulePrecise<MissingLabelRule>(c.source)), c.precisePositions)
+        << c.source;
+  }
+}
+
+TEST(MissingLabelRuleTest, PreciseFindingsMatchTheDefaultOnesAndNameTheControl) {
+  const std::string button = "Button(action: close) {\n  Image(systemName: \"xmark\")\n}\n";
+  const auto plain = testing::runRule<MissingLabelRule>(button);
+  const auto precise = testing::runRulePrecise<MissingLabelRule>(button);
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(precise.size(), 1u);
+  EXPECT_EQ(precise[0].fingerprint(), plain[0].fingerprint());
+  EXPECT_EQ(precise[0].description(), plain[0].description());
+  EXPECT_EQ(precise[0].location(), plain[0].location());
+
+  const auto link = testing::runRulePrecise<MissingLabelRule>(
+      "NavigationLink(destination: Settings()) {\n  Image(systemName: \"gear\")\n}\n");
+  ASSERT_EQ(link.size(), 1u);
+  EXPECT_EQ(link[0].id(), "A11Y.SWIFTUI.MISSING_LABEL");
+  EXPECT_EQ(link[0].title(), "Button missing accessibility label");
+  EXPECT_EQ(link[0].description(),
+            "This NavigationLink contains non-text content (like an Image) but does not have an "
+            "accessibility label. VoiceOver users will not know what this link does.");
+  EXPECT_EQ(link[0].severity(), Severity::major);
+  EXPECT_EQ(link[0].location(), (Location{"Test.swift", 1, 1, 3, 2}));
+  EXPECT_EQ(link[0].fix().patch, ".accessibilityLabel(\"TODO: Add description\")");
 }
 
 TEST(MissingLabelRuleTest, MetadataAndFindingFields) {

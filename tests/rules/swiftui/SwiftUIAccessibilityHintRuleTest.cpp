@@ -18,9 +18,10 @@ struct Reported {
   bool operator==(const Reported&) const = default;
 };
 
-std::vector<Reported> reportedBy(const std::string& source) {
+std::vector<Reported> reportedBy(const std::string& source, AnalysisMode mode = {}) {
   std::vector<Reported> reported;
-  for (const Finding& finding : testing::runRule<SwiftUIAccessibilityHintRule>(source)) {
+  for (const Finding& finding :
+       testing::runRule(RuleType::of<SwiftUIAccessibilityHintRule>(), source, "Test.swift", mode)) {
     EXPECT_EQ(finding.id(), "A11Y.SWIFTUI.ACCESSIBILITY_HINT");
     const std::string& d = finding.description();
     const std::string prefix = "Button '";
@@ -122,6 +123,55 @@ TEST(SwiftUIAccessibilityHintRuleTest, SnippetIsCutAt150Characters) {
   auto findings = testing::runRule<SwiftUIAccessibilityHintRule>(source);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].evidence().snippets[0].code, source.substr(0, 150) + "...");
+}
+
+TEST(SwiftUIAccessibilityHintRuleTest, PreciseModeReadsTitlesAsWords) {
+  struct Case {
+    std::string title;
+    std::string defaultWord;  // "" when not reported
+    std::string preciseWord;
+  };
+  const std::vector<Case> cases = {
+      {"Delete", "delete", "delete"},
+      {"Pay now", "pay", "pay"},
+      {"Send 🚀", "send", "send"},
+      {"Save…", "save", "save"},
+      {"Save...", "save", "save"},
+      // Whole words only.
+      {"Repayment options", "pay", ""},
+      {"Unsaved changes", "save", ""},
+      {"Resend code", "send", ""},
+      {"Sending", "send", ""},
+      // Localization keys are not English text.
+      {"settings.delete_account", "delete", ""},
+      {"DELETE_ACCOUNT", "delete", ""},
+      // Three or more words naming the action and its object explain themselves.
+      {"Delete All Messages", "delete", ""},
+      {"Remove from cart", "remove", ""},
+      // ...but not when nothing follows the action, or with fewer words.
+      {"Tap to delete", "delete", "delete"},
+      {"Save and Send", "send", "send"},
+      {"Confirm Delete", "delete", "delete"},
+      {"Delete it", "delete", "delete"},
+  };
+  for (const Case& c : cases) {
+    const std::string source = "Button(\"" + c.title + "\") { }";
+    auto expected = [&](const std::string& word) {
+      return word.empty() ? std::vector<Reported>{} : std::vector<Reported>{{1, 1, c.title, word}};
+    };
+    EXPECT_EQ(reportedBy(source), expected(c.defaultWord)) << c.title;
+    EXPECT_EQ(reportedBy(source, AnalysisMode{.precise = true}), expected(c.preciseWord))
+        << c.title;
+  }
+  // A finding both modes report is the same finding.
+  const std::string source = "Form {\n  Button(\"Delete\") { }\n}";
+  const auto plain = testing::runRule<SwiftUIAccessibilityHintRule>(source);
+  const auto precise = testing::runRulePrecise<SwiftUIAccessibilityHintRule>(source);
+  ASSERT_EQ(precise.size(), 1u);
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(precise[0].fingerprint(), plain[0].fingerprint());
+  EXPECT_EQ(precise[0].location(), plain[0].location());
+  EXPECT_EQ(precise[0].description(), plain[0].description());
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ struct Reported {
   bool operator==(const Reported&) const = default;
 };
 
-std::vector<Reported> reportedBy(const std::string& source) {
+std::vector<Reported> reportedBy(const std::string& source, AnalysisMode mode = {}) {
   std::vector<Reported> reported;
-  for (const Finding& finding : testing::runRule<SwiftUILabelInNameRule>(source)) {
+  for (const Finding& finding :
+       testing::runRule(RuleType::of<SwiftUILabelInNameRule>(), source, "Test.swift", mode)) {
     EXPECT_EQ(finding.id(), "A11Y.SWIFTUI.LABEL_IN_NAME");
     // Recover the texts from the description so a wrong text shows up as a mismatch.
     const std::string& d = finding.description();
@@ -147,6 +148,39 @@ TEST(SwiftUILabelInNameRuleTest, SnippetIsCutAt150Characters) {
   findings = testing::runRule<SwiftUILabelInNameRule>(exact);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].evidence().snippets[0].code, exact);
+}
+
+TEST(SwiftUILabelInNameRuleTest, PreciseModeComparesOnlyTextPeopleSpeak) {
+  struct Case {
+    std::string source;
+    std::vector<Reported> defaultFindings;
+    std::vector<Reported> preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      {"Button(\"Save\") { }.accessibilityLabel(\"Store\")",
+       {{1, 1, "Save", "Store"}},
+       {{1, 1, "Save", "Store"}}},
+      // No letter or digit: nothing to speak.
+      {"Button(\"→\") { next() }.accessibilityLabel(\"Next page\")",
+       {{1, 1, "→", "Next page"}},
+       {}},
+      {"Text(\"❤️\").accessibilityLabel(\"Favorite\")", {{1, 1, "❤️", "Favorite"}}, {}},
+      {"Text(\"★ ★ ★\").accessibilityLabel(\"Three stars\")", {{1, 1, "★ ★ ★", "Three stars"}}, {}},
+      {"Text(\"5 ★\").accessibilityLabel(\"Five stars\")",
+       {{1, 1, "5 ★", "Five stars"}},
+       {{1, 1, "5 ★", "Five stars"}}},
+      // A literal is looked up as a localization key: a key is not the text on screen.
+      {"Text(\"onboarding.title\").accessibilityLabel(\"Welcome\")",
+       {{1, 1, "onboarding.title", "Welcome"}},
+       {}},
+      {"Text(\"Hello\").accessibilityLabel(\"greeting_label\")",
+       {{1, 1, "Hello", "greeting_label"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reportedBy(c.source), c.defaultFindings) << c.source;
+    EXPECT_EQ(reportedBy(c.source, AnalysisMode{.precise = true}), c.preciseFindings) << c.source;
+  }
 }
 
 }  // namespace

@@ -17,9 +17,11 @@ struct Reported {
   bool operator==(const Reported&) const = default;
 };
 
-std::vector<Reported> reportedBy(const std::string& source, const std::string& label) {
+std::vector<Reported> reportedBy(const std::string& source, const std::string& label,
+                                 AnalysisMode mode = {}) {
   std::vector<Reported> reported;
-  for (const Finding& finding : testing::runRule<SwiftUIMeaningfulNameRule>(source)) {
+  for (const Finding& finding :
+       testing::runRule(RuleType::of<SwiftUIMeaningfulNameRule>(), source, "Test.swift", mode)) {
     EXPECT_EQ(finding.id(), "A11Y.SWIFTUI.MEANINGFUL_NAME");
     // The matched word is the one named in the suggestion; the texts must agree with it.
     const std::string& s = finding.fix().suggestion;
@@ -156,6 +158,49 @@ TEST(SwiftUIMeaningfulNameRuleTest, SnippetIsCutAt150Characters) {
   auto findings = testing::runRule<SwiftUIMeaningfulNameRule>(source);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].evidence().snippets[0].code, source.substr(0, 150) + "...");
+}
+
+TEST(SwiftUIMeaningfulNameRuleTest, PreciseModeReadsLabelsAsWords) {
+  struct Case {
+    std::string label;
+    std::string defaultWord;  // "" when not reported
+    std::string preciseWord;
+  };
+  const std::vector<Case> cases = {
+      {"Play button", "button", "button"},
+      {"Profile image", "image", "image"},
+      {"Close icon", "icon", "icon"},
+      {"Search Field", "search field", "search field"},
+      {"Username textfield", "textfield", "textfield"},
+      {"Wi-Fi switch", "switch", "switch"},
+      {"Link", "link", "link"},
+      // Whole words only.
+      {"Tablet settings", "tab", ""},
+      {"Iconic moments", "icon", ""},
+      {"Unlinked accounts", "link", ""},
+      // Localization keys are not English text.
+      {"profile.image_label", "image", ""},
+      {"PLAY_BUTTON", "button", ""},
+      // A long description of a picture is alt text, not a role...
+      {"Image of a sunset over the bay", "image", ""},
+      {"Large app icon for dark mode", "icon", ""},
+      // ...unless it names the control type too.
+      {"Image of a sunset, play button", "button", "button"},
+      // A verb opening the label is not the control's type.
+      {"Switch camera", "switch", ""},
+      {"Link bank account", "link", ""},
+      {"Toggle flash", "toggle", ""},
+      {"Toggle flash checkbox", "toggle", "checkbox"},
+  };
+  for (const Case& c : cases) {
+    const std::string source = "Text(\"x\").accessibilityLabel(\"" + c.label + "\")";
+    auto expected = [](const std::string& word) {
+      return word.empty() ? std::vector<Reported>{} : std::vector<Reported>{{1, 1, word}};
+    };
+    EXPECT_EQ(reportedBy(source, c.label), expected(c.defaultWord)) << c.label;
+    EXPECT_EQ(reportedBy(source, c.label, AnalysisMode{.precise = true}), expected(c.preciseWord))
+        << c.label;
+  }
 }
 
 }  // namespace

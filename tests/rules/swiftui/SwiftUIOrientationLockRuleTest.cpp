@@ -12,6 +12,7 @@ namespace kestrivane::rules {
 namespace {
 
 using testing::runRule;
+using testing::runRulePrecise;
 
 std::string descriptionFor(const std::string& word) {
   return "Setting " + word +
@@ -124,6 +125,165 @@ TEST(SwiftUIOrientationLockRuleTest, LinesFollowTheContextSplitAndAreQuotedWhole
   // End column counts characters, not bytes ("é" is two bytes).
   EXPECT_EQ(findings[0].location().endColumn, static_cast<int64_t>(line.size()) - 1);
   EXPECT_EQ(findings[0].evidence().snippets[0].code, line);
+}
+
+struct ModeCase {
+  std::string name;
+  std::string source;
+  std::vector<Expected> plain;
+  std::vector<Expected> precise;
+};
+
+std::vector<Expected> linesAndWords(const std::vector<Finding>& findings) {
+  std::vector<Expected> result;
+  for (const Finding& finding : findings) {
+    std::string description = finding.description();
+    std::string word = description.substr(8, description.find(" orientation may") - 8);
+    result.push_back({finding.location().startLine, word});
+  }
+  return result;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.line == b.line && a.word == b.word;
+}
+
+void PrintTo(const Expected& e, std::ostream* out) {
+  *out << e.line << ":" << e.word;
+}
+
+const std::string kMask = "UIInterfaceOrientationMask";
+
+TEST(SwiftUIOrientationLockRuleTest, PreciseModeReportsEachRealLockOnce) {
+  const std::vector<ModeCase> cases = {
+      {"symbol names and comments",
+       "// Portrait only for now: .portrait\n"
+       "Image(systemName: \"rectangle.portrait.and.arrow.forward\")\n"
+       "Image(systemName: \"rectangle.landscape.rotate\")\n",
+       {{1, "orientation"}, {3, "orientation"}},
+       {}},
+      {"mapping code",
+       "enum Layout {\n  case tall, wide\n  init(_ o: UIInterfaceOrientation) {\n"
+       "    switch o {\n    case .portrait: self = .tall\n    default: self = .wide\n    }\n"
+       "  }\n}\n"
+       "func isTall(_ o: UIDeviceOrientation) -> Bool { o == .portrait || o.isPortrait }\n"
+       "connection.videoOrientation = .landscapeRight\n"
+       "func mask(for name: String) -> UIInterfaceOrientation {\n"
+       "  var orientationMask: UIInterfaceOrientationMask = []\n"
+       "  if name == \"portrait\" { orientationMask = .portrait }\n"
+       "  if orientationMask.contains(.landscapeLeft) { return .landscapeLeft }\n"
+       "  supportedOrientations.append(UIInterfaceOrientation.portrait.rawValue)\n"
+       "  return .unknown\n"
+       "}\n",
+       {{5, "orientation"}, {11, "orientation"}},
+       {}},
+      {"preview orientation and preferred presentation",
+       "#Preview { ContentView().previewInterfaceOrientation(.landscapeLeft) }\n"
+       "override var preferredInterfaceOrientationForPresentation: UIInterfaceOrientation {\n"
+       "  .portrait\n}\n",
+       {{3, "orientation"}, {1, "orientation"}, {2, "presentation"}},
+       {}},
+      {"supported orientations override",
+       "override var supportedInterfaceOrientations: UIInterfaceOrientationMask {\n"
+       "  return .portrait\n}\n",
+       {{1, kMask}, {2, "orientation"}},
+       {{1, kMask}}},
+      {"every orientation is no lock",
+       "override var supportedInterfaceOrientations: UIInterfaceOrientationMask {\n"
+       "  [.portrait, .landscapeLeft, .landscapeRight]\n}\n"
+       "override var shouldAutorotate: Bool { true }\n",
+       {{1, kMask}, {2, "orientation"}, {2, "orientation"}},
+       {}},
+      {"app delegate",
+       "final class AppDelegate: NSObject, UIApplicationDelegate {\n"
+       "  func application(_ application: UIApplication,\n"
+       "                   supportedInterfaceOrientationsFor window: UIWindow?)\n"
+       "      -> UIInterfaceOrientationMask {\n"
+       "    .portrait\n"
+       "  }\n"
+       "}\n",
+       {{3, kMask}, {5, "orientation"}},
+       {{3, kMask}}},
+      {"app delegate forwarding a lock variable set by a screen",
+       "class AppDelegate: NSObject, UIApplicationDelegate {\n"
+       "  static var orientationLock = UIInterfaceOrientationMask.all\n"
+       "  func application(_ application: UIApplication, supportedInterfaceOrientationsFor "
+       "window: UIWindow?) -> UIInterfaceOrientationMask {\n"
+       "    AppDelegate.orientationLock\n"
+       "  }\n"
+       "}\n"
+       "struct Player: View {\n"
+       "  var body: some View {\n"
+       "    VideoView()\n"
+       "      .onAppear {\n"
+       "        AppDelegate.orientationLock = .landscape\n"
+       "        UIDevice.current.setValue(UIInterfaceOrientation.landscapeRight.rawValue, "
+       "forKey: \"orientation\")\n"
+       "      }\n"
+       "      .onDisappear { AppDelegate.orientationLock = .all }\n"
+       "  }\n"
+       "}\n",
+       {},
+       {{11, "orientation"}}},
+      {"lock helpers, their callers and stored masks",
+       "struct AppUtility {\n"
+       "  static func lockOrientation(_ mask: UIInterfaceOrientationMask, andRotateTo rotate: "
+       "UIInterfaceOrientation) {\n"
+       "    delegate.orientationLock = mask\n"
+       "    UIDevice.current.setValue(rotate.rawValue, forKey: \"orientation\")\n"
+       "  }\n"
+       "}\n"
+       "let scanner = Scanner().onAppear { AppUtility.lockOrientation(.portrait, andRotateTo: "
+       ".portrait) }\n"
+       "final class Settings { private var orientationLock = UIInterfaceOrientationMask.portrait "
+       "}\n"
+       "final class Modes { static var orientation: UIInterfaceOrientationMask = .allButUpsideDown "
+       "}\n"
+       "func enterCamera() { Modes.orientation = .landscapeRight }\n",
+       {},
+       {{7, "orientation"}, {8, "orientation"}, {10, "orientation"}}},
+      {"forcing calls",
+       "func rotate() {\n"
+       "  scene.requestGeometryUpdate(.iOS(interfaceOrientations: .landscapeRight))\n"
+       "}\n"
+       "func rotateBack() {\n"
+       "  if #available(iOS 16, *) {\n"
+       "    scene.requestGeometryUpdate(.iOS(interfaceOrientations: .portrait))\n"
+       "  } else {\n"
+       "    UIDevice.current.setValue(UIInterfaceOrientation.portrait.rawValue, forKey: "
+       "\"orientation\")\n"
+       "  }\n"
+       "}\n"
+       "func follow(_ mask: UIInterfaceOrientationMask) {\n"
+       "  scene.requestGeometryUpdate(.iOS(interfaceOrientations: mask))\n"
+       "}\n",
+       {{6, "orientation"}, {2, "orientation"}},
+       {{2, "orientation"}, {6, "orientation"}}},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> plain = runRule<SwiftUIOrientationLockRule>(c.source);
+    std::vector<Finding> precise = runRulePrecise<SwiftUIOrientationLockRule>(c.source);
+    EXPECT_EQ(linesAndWords(plain), c.plain);
+    EXPECT_EQ(linesAndWords(precise), c.precise);
+    // A line both modes report is the same finding.
+    for (const Finding& finding : precise) {
+      for (const Finding& other : plain) {
+        if (other.location().startLine != finding.location().startLine) continue;
+        EXPECT_EQ(other.fingerprint(), finding.fingerprint());
+        EXPECT_EQ(other.location(), finding.location());
+        EXPECT_EQ(other.evidence(), finding.evidence());
+      }
+    }
+  }
+}
+
+TEST(SwiftUIOrientationLockRuleTest, PreciseLinesFollowTheContextSplit) {
+  std::vector<Finding> findings = runRulePrecise<SwiftUIOrientationLockRule>(
+      "let a = 1\r\nAppDelegate.orientationLock = .portrait\r\n");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].location().startLine, 3);
+  EXPECT_EQ(findings[0].evidence().snippets[0].code, "AppDelegate.orientationLock = .portrait");
 }
 
 TEST(SwiftUIOrientationLockRuleTest, Metadata) {

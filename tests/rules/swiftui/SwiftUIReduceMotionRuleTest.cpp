@@ -119,5 +119,143 @@ TEST(SwiftUIReduceMotionRuleTest, MetadataAndFindingText) {
             ("withAnimation { " + body).substr(0, 150) + "...");
 }
 
+// Precise mode only drops findings: whatever it reports, the default mode reports as the same
+// finding (location, snippet and fingerprint), so baselines compare across modes.
+void expectPreciseFindingsAmongDefault(const std::string& source) {
+  const auto plain = testing::runRule<SwiftUIReduceMotionRule>(source);
+  for (const Finding& precise : testing::runRulePrecise<SwiftUIReduceMotionRule>(source)) {
+    bool same = false;
+    for (const Finding& finding : plain) {
+      same = same ||
+             (finding.fingerprint() == precise.fingerprint() &&
+              finding.location() == precise.location() && finding.evidence() == precise.evidence());
+    }
+    EXPECT_TRUE(same) << source;
+  }
+}
+
+std::string view(const std::string& body, const std::string& name = "Card") {
+  return "struct " + name + ": View {\n  var body: some View {\n" + body + "\n  }\n}\n";
+}
+
+TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent) {
+  struct Case {
+    std::string source;
+    Reported defaultFindings;
+    Reported preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      // Turning animation off is not motion.
+      {"Text(\"x\").offset(x: x).animation(nil)", {{1, 1}}, {}},
+      {"Text(\"x\").offset(x: x).animation(.none, value: v)", {{1, 1}}, {}},
+      // Cross-fades, colour, blur, progress and list updates are allowed by Reduce Motion.
+      {"Text(\"x\").opacity(o).animation(.easeIn, value: o)", {{1, 1}}, {}},
+      {"Circle().fill(color).blur(radius: r).animation(.default, value: r)", {{1, 1}}, {}},
+      {"ProgressView(value: p).animation(.easeInOut, value: p)", {{1, 1}}, {}},
+      {"List(items) { Row($0) }.animation(.default, value: items)", {{1, 1}}, {}},
+      {"ZStack { if on { Panel().transition(.opacity) } }.animation(.default, value: on)",
+       {{1, 1}},
+       {}},
+      // Geometry that never changes places a view once: nothing moves.
+      {"ProgressView().scaleEffect(0.8).animation(.default, value: loading)", {{1, 1}}, {}},
+      {"Badge().offset(x: 4, y: -2).rotationEffect(.degrees(-45)).animation(.default, value: n)",
+       {{1, 1}},
+       {}},
+      {"Logo().scaleEffect(CGSize(width: -1, height: 1)).animation(.default, value: n)",
+       {{1, 1}},
+       {}},
+      // Moving the view, in its own chain or in the content the chain animates.
+      {"Circle().offset(x: x).animation(.spring(), value: x)", {{1, 1}}, {{1, 1}}},
+      {"Circle().animation(.spring(), value: s).scaleEffect(s)", {{1, 1}}, {{1, 1}}},
+      {"Card().position(p).animation(.default, value: p)", {{1, 1}}, {{1, 1}}},
+      {"Chevron().rotationEffect(.degrees(a)).animation(.default, value: a)", {{1, 1}}, {{1, 1}}},
+      {"Card().rotation3DEffect(.degrees(a), axis: (0, 1, 0)).animation(.default, value: a)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"HStack { Tab().matchedGeometryEffect(id: 1, in: ns) }.animation(.spring, value: t)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"ZStack {\n  if on { Panel().transition(.move(edge: .leading)) }\n}\n"
+       ".animation(.default, value: on)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"VStack { Row().transition(.slide) }.animation(.default, value: n)", {{1, 1}}, {{1, 1}}},
+      {"VStack { Row().transition(.scale(scale: 0.5)) }.animation(.default, value: n)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"VStack { Row().transition(.push(from: .top)) }.animation(.default, value: n)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"VStack { Row().transition(.asymmetric(insertion: .offset(x: 40), removal: .opacity)) }"
+       ".animation(.default, value: n)",
+       {{1, 1}},
+       {{1, 1}}},
+      // A loop is motion whatever it changes.
+      {"Circle().opacity(o).animation(.easeInOut.repeatForever(), value: o)", {{1, 1}}, {{1, 1}}},
+      {"withAnimation(.linear(duration: 1).repeatForever(autoreverses: false)) { spin = true }",
+       {{1, 1}},
+       {{1, 1}}},
+      // One finding per chain, at its outermost animation, whichever animation moves.
+      {"Circle()\n  .scaleEffect(s)\n  .animation(.spring(), value: s)\n  .opacity(o)\n"
+       "  .animation(nil, value: o)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"Circle().opacity(o).animation(nil, value: o).animation(nil)", {{1, 1}}, {}},
+      // withAnimation: the views of the same type (its extensions in the file included) must
+      // move something.
+      {view("    Text(\"Hi\").offset(y: shown ? 0 : -120)\n"
+            "      .onTapGesture { withAnimation { shown.toggle() } }"),
+       {{4, 23}},
+       {{4, 23}}},
+      {view("    Text(\"Hi\").offset(y: shown ? 0 : -120)\n"
+            "      .onTapGesture { withAnimation(nil) { shown.toggle() } }"),
+       {{4, 23}},
+       {}},
+      {view("    Text(\"Hi\").opacity(shown ? 1 : 0)\n"
+            "      .onTapGesture { withAnimation { shown.toggle() } }"),
+       {{4, 23}},
+       {}},
+      {view("    Banner().transition(.move(edge: .top))") +
+           "extension Card {\n  func show() { SwiftUI.withAnimation { shown = true } }\n}\n",
+       {{7, 17}},
+       {{7, 17}}},
+      {view("    Banner().offset(y: y)", "Other") + "final class Model: ObservableObject {\n  func "
+                                                    "load() { withAnimation { items = [] } }\n}\n",
+       {{7, 17}},
+       {}},
+      // ...or change state named for placing or sizing content, shown wherever it is.
+      {"final class MapState {\n  func focus() {\n    withAnimation {\n"
+       "      state.mapCameraPosition = config.map(convert) ?? .automatic\n    }\n  }\n}",
+       {{3, 5}},
+       {{3, 5}}},
+      {"func reset() { withAnimation(.spring()) { dragOffset = .zero } }", {{1, 16}}, {{1, 16}}},
+      {"func reset() { withAnimation(.spring()) { xOffset = 0 } }", {{1, 16}}, {{1, 16}}},
+      // Whole words of the name only: a composition is no position.
+      {"func reset() { withAnimation(.spring()) { composition = next } }", {{1, 16}}, {}},
+      {"func reset() { withAnimation(.spring()) { isShowing = false } }", {{1, 16}}, {}},
+      // A binding animation animates what the type's views show.
+      {view("    Toggle(\"More\", isOn: $more.animation())\n    if more { "
+            "Panel().transition(.slide) }"),
+       {{3, 26}},
+       {{3, 26}}},
+      {view("    Toggle(\"More\", isOn: $more.animation())\n    Panel().opacity(more ? 1 : 0)"),
+       {{3, 26}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<SwiftUIReduceMotionRule>(c.source)), c.defaultFindings)
+        << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<SwiftUIReduceMotionRule>(c.source)),
+              c.preciseFindings)
+        << c.source;
+    expectPreciseFindingsAmongDefault(c.source);
+  }
+  // A Reduce Motion check in the file still silences every finding.
+  EXPECT_TRUE(testing::runRulePrecise<SwiftUIReduceMotionRule>(
+                  "Circle().offset(x: x).animation(.spring(), value: x)\n"
+                  "// reduce motion: see accessibilityReduceMotion\n")
+                  .empty());
+}
+
 }  // namespace
 }  // namespace kestrivane::rules

@@ -12,6 +12,7 @@ namespace kestrivane::rules {
 namespace {
 
 using testing::runRule;
+using testing::runRulePrecise;
 
 struct Expected {
   int64_t line;
@@ -117,6 +118,93 @@ TEST(SwiftUIScreenTitleRuleTest, SnippetIsCutAt150Characters) {
   ASSERT_EQ(findings.size(), 1u);
   std::string code = findings[0].evidence().snippets[0].code;
   EXPECT_EQ(code, ("NavigationStack { Text(\"" + filler).substr(0, 150) + "...");
+}
+
+struct ModeCase {
+  std::string name;
+  std::string source;
+  size_t defaultCount;
+  size_t preciseCount;
+};
+
+// Precise mode drops findings and never moves one: what it reports, the default reports too.
+TEST(SwiftUIScreenTitleRuleTest, PreciseModeAcceptsOtherTitlesAndLeavesWrappersAlone) {
+  const std::string wrapperType =
+      "struct Shell<Content: View>: View {\n"
+      "  @ViewBuilder let content: Content\n"
+      "  let makeRoot: () -> Content\n"
+      "  var body: some View {\n"
+      "    NavigationStack { content }\n"
+      "    NavigationStack { makeRoot() }\n"
+      "    NavigationStack { self.content.padding() }\n"
+      "  }\n"
+      "}\n";
+  const std::string helpers =
+      "struct Home: View {\n"
+      "  var body: some View {\n"
+      "    NavigationStack { titled }\n"
+      "    NavigationStack { untitled }\n"
+      "    NavigationStack { makeList() }\n"
+      "    NavigationStack { forwarding }\n"
+      "  }\n"
+      "  var titled: some View { List { }.navigationTitle(\"Home\") }\n"
+      "  var untitled: some View { return List { } }\n"
+      "  func makeList() -> some View { List { } }\n"
+      "  var forwarding: some View { DetailView() }\n"
+      "}\n";
+  const std::vector<ModeCase> cases = {
+      {"navigationBarTitle", "NavigationView {\n  Text(\"x\").navigationBarTitle(\"x\")\n}", 1, 0},
+      {"principal toolbar item",
+       "NavigationStack {\n  List { }\n    .toolbar {\n      ToolbarItem(placement: .principal) "
+       "{ Text(\"Inbox\") }\n    }\n}",
+       1, 0},
+      {"principal toolbar item group",
+       "NavigationStack { List { }.toolbar { ToolbarItemGroup(placement: .principal) { } } }", 1,
+       0},
+      {"other toolbar placements are no title",
+       "NavigationStack { List { }.toolbar { ToolbarItem(placement: .primaryAction) { } } }", 1, 1},
+      {"custom view", "NavigationStack { SettingsView() }", 1, 0},
+      {"custom view with modifiers",
+       "NavigationStack(path: $path) {\n  RootView(model: model)\n    .environmentObject(store)\n"
+       "    .navigationDestination(for: Route.self) { route in route.view }\n}",
+       1, 0},
+      {"custom view in Group and AnyView",
+       "NavigationStack { Group { SettingsView() } }\nNavigationView { AnyView(Root()) }", 2, 0},
+      {"closure argument", "NavigationStack(root: { SettingsView() })", 1, 0},
+      {"split view with a custom sidebar",
+       "NavigationSplitView {\n  Sidebar()\n} detail: {\n  Text(\"Pick one\")\n}", 1, 0},
+      {"view-builder and closure parameters", wrapperType, 3, 0},
+      {"a view carried by a parameter or a model",
+       ".sheet(item: $item) { item in NavigationView { item.destination } }\n"
+       "NavigationStack { props.children?.slot(\"main\") }",
+       2, 0},
+      {"every branch a custom view",
+       "NavigationStack {\n  if loggedIn { HomeView() } else if guest { GuestView() } else { "
+       "LoginView() }\n}\nNavigationStack {\n  switch state {\n  case .a: AView()\n  case .b: "
+       "BView()\n  }\n}",
+       2, 0},
+      {"a branch built here",
+       "NavigationStack {\n  if loggedIn { HomeView() } else { List { } }\n}", 1, 1},
+      {"properties and functions of the file", helpers, 4, 2},
+      {"built-in views stay reported",
+       "NavigationStack { List { Text(\"a\") } }\nNavigationStack { Text(\"a\") }\n"
+       "NavigationStack { ScrollView { SettingsView() } }",
+       3, 3},
+      {"more than one view", "NavigationView {\n  Sidebar()\n  Detail()\n}", 1, 1},
+      {"empty content", "NavigationStack { }", 1, 1},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> plain = runRule<SwiftUIScreenTitleRule>(c.source);
+    std::vector<Finding> precise = runRulePrecise<SwiftUIScreenTitleRule>(c.source);
+    EXPECT_EQ(plain.size(), c.defaultCount);
+    ASSERT_EQ(precise.size(), c.preciseCount);
+    for (const Finding& finding : precise) {
+      bool alsoPlain = false;
+      for (const Finding& other : plain) alsoPlain |= other.fingerprint() == finding.fingerprint();
+      EXPECT_TRUE(alsoPlain) << finding.location().startLine;
+    }
+  }
 }
 
 TEST(SwiftUIScreenTitleRuleTest, Metadata) {

@@ -82,6 +82,48 @@ TEST(SwiftUITouchTargetSizeRuleTest, ReportsSmallLiteralFramesInsideControls) {
   }
 }
 
+TEST(SwiftUITouchTargetSizeRuleTest, PreciseModeMeasuresTheLabelThatIsTapped) {
+  struct Case {
+    std::string source;
+    size_t defaultCount;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      // A decoration beside a text: the whole row is the target.
+      {"Button(action: open) {\n  HStack {\n    Image(systemName: \"gear\").frame(width: 20, "
+       "height: 20)\n    Text(\"Settings\")\n  }\n}",
+       1, 0},
+      {"NavigationLink { S() } label: { Image(\"a\").frame(width: 24); Label(\"Wi-Fi\", "
+       "systemImage: \"wifi\") }",
+       1, 0},
+      {"Toggle(isOn: $on) { HStack { Circle().frame(width: 8, height: 8).padding(4); "
+       "Text(\"Sync\") } }",
+       1, 0},
+      // Frames outside the label size no target: a destination, a slider's value labels.
+      {"NavigationLink { Image(\"a\").frame(width: 20, height: 20) } label: { Text(\"Open\") }", 1,
+       0},
+      {"Slider(value: $v) { Text(\"Volume\") } minimumValueLabel: { Image(\"low\").frame(width: "
+       "16) } maximumValueLabel: { Image(\"high\") }",
+       1, 0},
+      // Still reported: the framed view is all the label shows, or holds the text itself.
+      {"Button { Image(systemName: \"x\").frame(width: 20, height: 20) }", 1, 1},
+      {"Button(action: go) { Text(\"Go\").frame(width: 30, height: 30) }", 1, 1},
+      {"Button(action: go) { HStack { Image(\"x\"); Text(\"y\") }.frame(height: 30) }", 1, 1},
+      {"Button(action: go) { Circle().frame(width: 20, height: 20).overlay(Text(\"3\")) }", 1, 1},
+      {"Button(action: go, label: { Image(\"x\").frame(width: 20, height: 20) })", 1, 1},
+      // Judged against the nearest control whose label holds the frame.
+      {"Button(action: a) {\n  HStack {\n    Button(action: b) { Image(\"x\").frame(width: 20, "
+       "height: 20) }\n    Text(\"y\")\n  }\n}",
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing::runRule<SwiftUITouchTargetSizeRule>(c.source).size(), c.defaultCount)
+        << c.source;
+    EXPECT_EQ(testing::runRulePrecise<SwiftUITouchTargetSizeRule>(c.source).size(), c.preciseCount)
+        << c.source;
+  }
+}
+
 TEST(SwiftUITouchTargetSizeRuleTest, MetadataAndFindingText) {
   const RuleInfo& info = SwiftUITouchTargetSizeRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.SWIFTUI.TOUCH_TARGET_SIZE");

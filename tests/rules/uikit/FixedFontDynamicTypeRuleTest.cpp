@@ -90,6 +90,69 @@ TEST(FixedFontDynamicTypeRuleTest, ReportsFixedFontsWithoutAdjustment) {
   }
 }
 
+TEST(FixedFontDynamicTypeRuleTest, PreciseModeFollowsChainsAndScalingSizes) {
+  struct Case {
+    std::string source;
+    Reported plain;
+    Reported precise;
+  };
+  const std::string preferred = "UIFont.preferredFont(forTextStyle: .body).pointSize";
+  const std::vector<Case> cases = {
+      // A size read from the user's setting follows it.
+      {"nameLabel.font = .systemFont(ofSize: " + preferred + ")\n",
+       {{1, 1, patchFor("nameLabel")}},
+       {}},
+      {"let bodySize = " + preferred +
+           " * 1.1\nnameLabel.font = .boldSystemFont(ofSize: bodySize)\n",
+       {{2, 1, patchFor("nameLabel")}},
+       {}},
+      {"nameLabel.font = UIFont(name: \"Avenir\", size: "
+       "UIFontMetrics.default.scaledValue(for: 14))\n",
+       {{1, 1, patchFor("nameLabel")}},
+       {}},
+      {"let size: CGFloat = 14\nnameLabel.font = .systemFont(ofSize: size)\n",
+       {{2, 1, patchFor("nameLabel")}},
+       {{2, 1, patchFor("nameLabel")}}},
+      // Member chains and optional chains name the element.
+      {"button.titleLabel?.font = .systemFont(ofSize: 14)\n",
+       {},
+       {{1, 1, patchFor("button.titleLabel?")}}},
+      {"self.cell.textLabel!.font = .systemFont(ofSize: 14)\n",
+       {},
+       {{1, 1, patchFor("cell.textLabel!")}}},
+      {"button.titleLabel?.font = .systemFont(ofSize: 14)\n"
+       "button.titleLabel!.adjustsFontForContentSizeCategory = true\n",
+       {},
+       {}},
+      {"cell.detailTextLabel?.font = .systemFont(ofSize: 14)\n"
+       "searchBar.searchTextField.font = .systemFont(ofSize: 14)\n",
+       {},
+       {{1, 1, patchFor("cell.detailTextLabel?")}, {2, 1, patchFor("searchBar.searchTextField")}}},
+      {"button.imageView?.font = .systemFont(ofSize: 14)\nitems[0].label.font = "
+       ".systemFont(ofSize: 14)\nstyle.labelCustomization.font = .systemFont(ofSize: 14)\n",
+       {},
+       {}},
+      // A custom font stays fixed when unwrapped or given a fallback.
+      {"nameLabel.font = UIFont(name: \"Avenir\", size: 14)!\n",
+       {},
+       {{1, 1, patchFor("nameLabel")}}},
+      {"nameLabel.font = UIFont(name: \"Avenir\", size: 14) ?? .systemFont(ofSize: 14)\n",
+       {},
+       {{1, 1, patchFor("nameLabel")}}},
+      {"nameLabel.font = customFont ?? .systemFont(ofSize: 14)\n", {}, {}},
+      {"nameLabel.font = isCompact ? .systemFont(ofSize: 12) : .systemFont(ofSize: 14)\n", {}, {}},
+      // What both modes report is the same finding.
+      {"self.titleLabel.font = .systemFont(ofSize: 17)\n",
+       {{1, 1, patchFor("titleLabel")}},
+       {{1, 1, patchFor("titleLabel")}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<FixedFontDynamicTypeRule>(c.source)), c.plain) << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<FixedFontDynamicTypeRule>(c.source)), c.precise)
+        << c.source;
+  }
+}
+
 TEST(FixedFontDynamicTypeRuleTest, MetadataAndFindingText) {
   const RuleInfo& info = FixedFontDynamicTypeRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.UIKIT.FIXED_FONT_DYNAMIC_TYPE");

@@ -77,6 +77,66 @@ TEST(HiddenButAccessibleRuleTest, ReportsHiddenViewsStillExposed) {
   }
 }
 
+TEST(HiddenButAccessibleRuleTest, PreciseModeJudgesFadedViewsInsteadOfHiddenOnes) {
+  struct Case {
+    std::string source;
+    Reported defaultReported;
+    Reported preciseReported;
+  };
+  const std::string element = "badge.isAccessibilityElement = true";
+  const std::vector<Case> cases = {
+      // `isHidden = true` already takes the view out of VoiceOver's reach.
+      {"badge.isHidden = true\n" + element, {{1, 1, "badge", kElementWording}}, {}},
+      {"badge.isHidden = true\nbadge.accessibilityElementsHidden = false",
+       {{1, 1, "badge", kHiddenWording}},
+       {}},
+      // A view faded out to alpha 0 is still reachable.
+      {"badge.alpha = 0\n" + element, {}, {{1, 1, "badge", kElementWording}}},
+      {"badge.alpha = 0.0\n" + element, {}, {{1, 1, "badge", kElementWording}}},
+      {"  self.badge.alpha = .zero\n" + element, {}, {{1, 3, "badge", kElementWording}}},
+      {"badge.alpha = 0\nbadge.accessibilityElementsHidden = false",
+       {},
+       {{1, 1, "badge", kHiddenWording}}},
+      {"UIView.animate(withDuration: 0.3) {\n  self.toast.alpha = 0\n}\n"
+       "toast.isAccessibilityElement = true",
+       {},
+       {{2, 3, "toast", kElementWording}}},
+      // Not faded out, or not exposed.
+      {"badge.alpha = 0", {}, {}},
+      {"badge.alpha = 0.5\n" + element, {}, {}},
+      {"badge.alpha = fade\n" + element, {}, {}},
+      {"badge.alpha = 0\nbadge.isAccessibilityElement = false", {}, {}},
+      // Code that also hides the view, or takes it out of VoiceOver elsewhere, manages it.
+      {"badge.alpha = 0\n" + element + "\nbadge.isHidden = true",
+       {{3, 1, "badge", kElementWording}},
+       {}},
+      {"func hide() {\n  badge.alpha = 0\n  badge.isAccessibilityElement = false\n}\n"
+       "func show() {\n  badge.alpha = 1\n  badge.isAccessibilityElement = true\n}",
+       {},
+       {}},
+      {"func hide() {\n  badge.alpha = 0\n  badge.accessibilityElementsHidden = true\n}\n" +
+           element,
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<HiddenButAccessibleRule>(c.source)), c.defaultReported)
+        << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<HiddenButAccessibleRule>(c.source)),
+              c.preciseReported)
+        << c.source;
+  }
+
+  const auto faded =
+      testing::runRulePrecise<HiddenButAccessibleRule>("badge.alpha = 0\n" + element);
+  ASSERT_EQ(faded.size(), 1u);
+  EXPECT_EQ(faded[0].title(), "Hidden view still accessible");
+  EXPECT_EQ(faded[0].evidence().summary, "alpha = 0 but accessibility not properly configured");
+  EXPECT_EQ(faded[0].evidence().snippets, (std::vector<Snippet>{{"badge.alpha = 0", 1, 1}}));
+  EXPECT_EQ(faded[0].fix().suggestion,
+            "Set badge.isAccessibilityElement = false when hiding the view");
+}
+
 TEST(HiddenButAccessibleRuleTest, MetadataAndBothWordings) {
   const RuleInfo& info = HiddenButAccessibleRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.UIKIT.HIDDEN_BUT_ACCESSIBLE");

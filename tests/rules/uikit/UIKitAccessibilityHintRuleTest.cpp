@@ -19,9 +19,10 @@ struct Reported {
   bool operator==(const Reported&) const = default;
 };
 
-std::vector<Reported> reportedBy(const std::string& source) {
+std::vector<Reported> reportedBy(const std::string& source, AnalysisMode mode = {}) {
   std::vector<Reported> reported;
-  for (const Finding& finding : testing::runRule<UIKitAccessibilityHintRule>(source)) {
+  for (const Finding& finding :
+       testing::runRule(RuleType::of<UIKitAccessibilityHintRule>(), source, "Test.swift", mode)) {
     EXPECT_EQ(finding.id(), "A11Y.UIKIT.ACCESSIBILITY_HINT");
     // "Button 'N' with title 'T' performs a 'W' action. ..."
     const std::string& d = finding.description();
@@ -143,6 +144,32 @@ TEST(UIKitAccessibilityHintRuleTest, MetadataAndFindingFields) {
             (Reference{"Apple - accessibilityHint",
                        "https://developer.apple.com/documentation/objectivec/nsobject/"
                        "1615093-accessibilityhint"}));
+}
+
+TEST(UIKitAccessibilityHintRuleTest, PreciseModeReadsTitlesAsWords) {
+  struct Case {
+    std::string source;
+    std::vector<Reported> defaultFindings;
+    std::vector<Reported> preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      {"b.setTitle(\"Delete\", for: .normal)",
+       {{1, 1, "b", "Delete", "delete"}},
+       {{1, 1, "b", "Delete", "delete"}}},
+      {"b.setTitle(\"Prepay\", for: .normal)", {{1, 1, "b", "Prepay", "pay"}}, {}},
+      {"b.setTitle(\"button.delete\", for: .normal)", {{1, 1, "b", "button.delete", "delete"}}, {}},
+      {"b.setTitle(\"Delete All Messages\", for: .normal)",
+       {{1, 1, "b", "Delete All Messages", "delete"}},
+       {}},
+      // The word reported is the first whole word of the list.
+      {"b.setTitle(\"Resend and Pay\", for: .normal)",
+       {{1, 1, "b", "Resend and Pay", "send"}},
+       {{1, 1, "b", "Resend and Pay", "pay"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reportedBy(c.source), c.defaultFindings) << c.source;
+    EXPECT_EQ(reportedBy(c.source, AnalysisMode{.precise = true}), c.preciseFindings) << c.source;
+  }
 }
 
 }  // namespace

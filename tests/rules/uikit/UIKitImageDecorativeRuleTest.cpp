@@ -64,6 +64,55 @@ TEST(UIKitImageDecorativeRuleTest, ReportsImageViewsWithoutConfiguration) {
   }
 }
 
+TEST(UIKitImageDecorativeRuleTest, PreciseModeTreatsASetupClosuresLocalAsTheProperty) {
+  struct Case {
+    std::string source;
+    Reported defaultReported;
+    Reported preciseReported;
+  };
+  const std::string logo =
+      "let logo: UIImageView = {\n"
+      "  let imageView = UIImageView()\n"
+      "  imageView.contentMode = .scaleAspectFit\n"
+      "  return imageView\n"
+      "}()\n";
+  const std::string untyped =
+      "lazy var logo = {\n"
+      "  let imageView = UIImageView(image: icon)\n"
+      "  return imageView\n"
+      "}()\n";
+  const std::vector<Case> cases = {
+      {logo, {{1, 1, "logo"}, {2, 3, "imageView"}}, {{1, 1, "logo"}}},
+      // What the closure does to its local configures the property, and the other way round.
+      {"let logo: UIImageView = {\n  let iv = UIImageView()\n  iv.isAccessibilityElement = "
+       "false\n  return iv\n}()",
+       {{1, 1, "logo"}},
+       {}},
+      {logo + "logo.accessibilityLabel = \"Company\"", {{2, 3, "imageView"}}, {}},
+      // Each closure's local belongs to its own property.
+      {"let icon: UIImageView = { let iv = UIImageView(); iv.isAccessibilityElement = false; "
+       "return iv }()\nlet photo: UIImageView = { let iv = UIImageView(); return iv }()",
+       {{1, 1, "icon"}, {2, 1, "photo"}},
+       {{2, 1, "photo"}}},
+      // An untyped property keeps the local's finding; configuring the property silences it.
+      {untyped, {{2, 3, "imageView"}}, {{2, 3, "imageView"}}},
+      {untyped + "logo.isAccessibilityElement = false", {{2, 3, "imageView"}}, {}},
+      // A local that is not returned is a view of its own.
+      {"let logo: UIImageView = {\n  let iv = UIImageView()\n  return UIImageView(image: "
+       "iv.image)\n}()",
+       {{1, 1, "logo"}, {2, 3, "iv"}},
+       {{1, 1, "logo"}, {2, 3, "iv"}}},
+      {"let logo: UIImageView = makeLogo()", {{1, 1, "logo"}}, {{1, 1, "logo"}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(summarize(testing::runRule<UIKitImageDecorativeRule>(c.source)), c.defaultReported)
+        << c.source;
+    EXPECT_EQ(summarize(testing::runRulePrecise<UIKitImageDecorativeRule>(c.source)),
+              c.preciseReported)
+        << c.source;
+  }
+}
+
 TEST(UIKitImageDecorativeRuleTest, MetadataAndFindingFields) {
   const RuleInfo& info = UIKitImageDecorativeRule::staticInfo();
   EXPECT_EQ(info.id, "A11Y.UIKIT.IMAGE_DECORATIVE");

@@ -19,9 +19,10 @@ struct Reported {
   bool operator==(const Reported&) const = default;
 };
 
-std::vector<Reported> reportedBy(const std::string& source) {
+std::vector<Reported> reportedBy(const std::string& source, AnalysisMode mode = {}) {
   std::vector<Reported> reported;
-  for (const Finding& finding : testing::runRule<UIKitLabelInNameRule>(source)) {
+  for (const Finding& finding :
+       testing::runRule(RuleType::of<UIKitLabelInNameRule>(), source, "Test.swift", mode)) {
     EXPECT_EQ(finding.id(), "A11Y.UIKIT.LABEL_IN_NAME");
     // "'N' has visible text 'T' but accessibilityLabel 'L' doesn't contain it. ..."
     const std::string& d = finding.description();
@@ -158,6 +159,49 @@ TEST(UIKitLabelInNameRuleTest, SnippetIsNotCut) {
       "b.text = \"Send\"\nb.accessibilityLabel = \"" + label + "\"");
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].evidence().snippets[0].code, "b.accessibilityLabel = \"" + label + "\"");
+}
+
+TEST(UIKitLabelInNameRuleTest, PreciseModePairsTextsWithinOneFunctionOrClosure) {
+  struct Case {
+    std::string source;
+    std::vector<Reported> defaultFindings;
+    std::vector<Reported> preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      {"func setUp() {\n  send.setTitle(\"Send\", for: .normal)\n"
+       "  send.accessibilityLabel = \"Post\"\n}",
+       {{3, 3, "send", "Send", "Post"}},
+       {{3, 3, "send", "Send", "Post"}}},
+      // Different functions: unrelated variables that share a name.
+      {"func a() { send.setTitle(\"Send\", for: .normal) }\n"
+       "func b() { send.accessibilityLabel = \"Post\" }",
+       {{2, 12, "send", "Send", "Post"}},
+       {}},
+      // Each function pairs its own texts: the first pair is found too.
+      {"func a() {\n  button.setTitle(\"Send\", for: .normal)\n"
+       "  button.accessibilityLabel = \"Post\"\n}\n"
+       "func b() {\n  button.setTitle(\"Save\", for: .normal)\n"
+       "  button.accessibilityLabel = \"Save it\"\n}",
+       {},
+       {{3, 3, "button", "Send", "Post"}}},
+      // A closure is a scope of its own.
+      {"lazy var send: UIButton = {\n  let b = UIButton()\n  b.setTitle(\"Send\", for: .normal)\n"
+       "  b.accessibilityLabel = \"Post\"\n  return b\n}()",
+       {{4, 3, "b", "Send", "Post"}},
+       {{4, 3, "b", "Send", "Post"}}},
+      {"func setUp() {\n  send.setTitle(\"Send\", for: .normal)\n"
+       "  DispatchQueue.main.async { self.send.accessibilityLabel = \"Post\" }\n}",
+       {{3, 30, "send", "Send", "Post"}},
+       {}},
+      // No letter or digit: nothing to speak.
+      {"next.setTitle(\"→\", for: .normal)\nnext.accessibilityLabel = \"Next page\"",
+       {{2, 1, "next", "→", "Next page"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reportedBy(c.source), c.defaultFindings) << c.source;
+    EXPECT_EQ(reportedBy(c.source, AnalysisMode{.precise = true}), c.preciseFindings) << c.source;
+  }
 }
 
 }  // namespace

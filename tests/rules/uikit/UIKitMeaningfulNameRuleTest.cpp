@@ -18,9 +18,10 @@ struct Reported {
   bool operator==(const Reported&) const = default;
 };
 
-std::vector<Reported> reportedBy(const std::string& source) {
+std::vector<Reported> reportedBy(const std::string& source, AnalysisMode mode = {}) {
   std::vector<Reported> reported;
-  for (const Finding& finding : testing::runRule<UIKitMeaningfulNameRule>(source)) {
+  for (const Finding& finding :
+       testing::runRule(RuleType::of<UIKitMeaningfulNameRule>(), source, "Test.swift", mode)) {
     EXPECT_EQ(finding.id(), "A11Y.UIKIT.MEANINGFUL_NAME");
     // "Label 'L' contains redundant trait 'W'"
     const std::string& s = finding.evidence().summary;
@@ -123,6 +124,33 @@ TEST(UIKitMeaningfulNameRuleTest, MetadataAndFindingFields) {
             (Reference{"Apple - Writing Great Accessibility Labels",
                        "https://developer.apple.com/documentation/accessibility/"
                        "accessibility_for_ios_and_ipados/supporting_voiceover_in_your_app"}));
+}
+
+TEST(UIKitMeaningfulNameRuleTest, PreciseModeReadsLabelsAsWords) {
+  struct Case {
+    std::string source;
+    std::vector<Reported> defaultFindings;
+    std::vector<Reported> preciseFindings;
+  };
+  const std::vector<Case> cases = {
+      {"playButton.accessibilityLabel = \"Play button\"",
+       {{1, 1, "Play button", "button"}},
+       {{1, 1, "Play button", "button"}}},
+      {"tabBarItem.accessibilityLabel = \"Tablet settings\"",
+       {{1, 1, "Tablet settings", "tab"}},
+       {}},
+      {"b.accessibilityLabel = \"player.play_button\"",
+       {{1, 1, "player.play_button", "button"}},
+       {}},
+      {"b.accessibilityLabel = \"Switch camera\"", {{1, 1, "Switch camera", "switch"}}, {}},
+      {"photo.accessibilityLabel = \"Image of the team at the summit\"",
+       {{1, 1, "Image of the team at the summit", "image"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reportedBy(c.source), c.defaultFindings) << c.source;
+    EXPECT_EQ(reportedBy(c.source, AnalysisMode{.precise = true}), c.preciseFindings) << c.source;
+  }
 }
 
 }  // namespace

@@ -132,5 +132,105 @@ TEST(UIKitReduceMotionRuleTest, LongCallSnippetIsCutAt150Characters) {
   EXPECT_EQ(snippet.endLine, 9);
 }
 
+TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent) {
+  struct Case {
+    std::string source;
+    size_t defaultCount;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      // Cross-fades, colours, visual effects and ending a refresh are allowed by Reduce Motion.
+      {"UIView.animate(withDuration: 0.3) { self.box.alpha = 0 }", 1, 0},
+      {"UIView.animate(withDuration: 0.3) {\n  self.view.backgroundColor = .red\n"
+       "  self.label.textColor = .white\n}",
+       1, 0},
+      {"UIView.animate(withDuration: 0.3) { self.blurView.effect = nil }", 1, 0},
+      {"UIView.animate(withDuration: 0.3) { self.refreshControl.endRefreshing() }", 1, 0},
+      {"UIView.transition(with: imageView, duration: 0.3, options: .transitionCrossDissolve, "
+       "animations: { self.imageView.image = next })",
+       1, 0},
+      {"UIView.transition(from: a, to: b, duration: 0.3, options: [.transitionCrossDissolve])", 1,
+       0},
+      // Moving, resizing and turning content.
+      {"UIView.animate(withDuration: 0.3) {\n  self.banner.transform = "
+       "CGAffineTransform(translationX: 0, y: 120)\n}",
+       1, 1},
+      {"UIView.animate(withDuration: 0.3) { self.card.frame.origin.y += 40 }", 1, 1},
+      {"UIView.animate(withDuration: 0.3) { self.dot.center = point }", 1, 1},
+      {"UIView.animate(withDuration: 0.3) { self.panel.bounds = rect }", 1, 1},
+      {"UIView.animate(withDuration: 0.3) { transform = .identity }", 1, 1},
+      {"UIView.animate(withDuration: 0.3) { self.layer.transform = spin }", 1, 1},
+      {"UIView.animate(withDuration: 0.3) { self.scrollView.contentOffset = .zero }", 1, 1},
+      {"UIView.animate(withDuration: 0.3) { self.heightConstraint.constant = 0 }", 1, 1},
+      // Constraints changed before the block, laid out inside it.
+      {"heightConstraint.constant = 0\nUIView.animate(withDuration: 0.3) { "
+       "self.view.layoutIfNeeded() }",
+       1, 1},
+      // The animations argument is the block; the trailing closure is then the completion.
+      {"UIView.animate(withDuration: 0.3, animations: { self.box.alpha = 0 }) { _ in\n"
+       "  self.box.center = start\n}",
+       1, 0},
+      {"UIView.animate(withDuration: 0.3, animations: {\n  self.box.center = end\n}, "
+       "completion: nil)",
+       1, 1},
+      {"UIView.animate(withDuration: 0.3) { self.box.alpha = 1 } completion: { _ in\n"
+       "  self.box.center = start\n}",
+       1, 0},
+      {"UIView.animateKeyframes(withDuration: 1, delay: 0, options: []) {\n"
+       "  UIView.addKeyframe(withRelativeStartTime: 0, relativeDuration: 1) {\n"
+       "    self.box.transform = spin\n  }\n}",
+       1, 1},
+      // A loop, a flip or curl, a system animation.
+      {"UIView.animate(withDuration: 1, delay: 0, options: [.repeat, .autoreverse], "
+       "animations: { self.dot.alpha = 0 })",
+       1, 1},
+      {"UIView.transition(with: card, duration: 0.5, options: [.transitionFlipFromLeft], "
+       "animations: nil)",
+       1, 1},
+      {"UIView.transition(with: page, duration: 0.5, options: .transitionCurlUp, "
+       "animations: { self.page.text = next })",
+       1, 1},
+      {"UIView.performSystemAnimation(.delete, on: [v], options: [], animations: nil)", 1, 1},
+      // What the block does through one of the file's own functions counts.
+      {"func slideIn() { panel.frame.origin.x = 0 }\nfunc show() {\n"
+       "  UIView.animate(withDuration: 0.3) { self.slideIn() }\n}",
+       1, 1},
+      {"func fadeIn() { panel.alpha = 1 }\nfunc show() {\n"
+       "  UIView.animate(withDuration: 0.3) { self.fadeIn() }\n}",
+       1, 0},
+      // A block kept in a variable is read where the variable got it.
+      {"let apply = { self.blurView.effect = effect }\n"
+       "UIView.animate(withDuration: 0.3, animations: apply)",
+       1, 0},
+      {"let slide = { self.panel.center = point }\n"
+       "UIView.animate(withDuration: 0.3, animations: slide)",
+       1, 1},
+      // A block or options that cannot be read may move anything.
+      {"func run(_ changes: @escaping () -> Void) {\n"
+       "  UIView.animate(withDuration: 0.3, animations: changes)\n}",
+       1, 1},
+      {"UIView.transition(with: v, duration: 0.3, options: options, animations: nil)", 1, 1},
+      // Nested animations are judged one by one.
+      {"UIView.animate(withDuration: 0.3, animations: { self.box.alpha = 0 }) { _ in\n"
+       "  UIView.animate(withDuration: 0.3) { self.box.center = start }\n}",
+       2, 1},
+  };
+  for (const Case& c : cases) {
+    const auto plain = testing::runRule<UIKitReduceMotionRule>(c.source);
+    const auto precise = testing::runRulePrecise<UIKitReduceMotionRule>(c.source);
+    EXPECT_EQ(plain.size(), c.defaultCount) << c.source;
+    EXPECT_EQ(precise.size(), c.preciseCount) << c.source;
+    // Whatever precise mode reports, the default mode reports as the same finding.
+    for (const Finding& finding : precise) {
+      bool same = false;
+      for (const Finding& other : plain) {
+        same = same || (other.fingerprint() == finding.fingerprint() &&
+                        other.location() == finding.location());
+      }
+      EXPECT_TRUE(same) << c.source;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules

@@ -12,6 +12,7 @@ namespace kestrivane::rules {
 namespace {
 
 using testing::runRule;
+using testing::runRulePrecise;
 
 struct Expected {
   int64_t line;
@@ -131,6 +132,102 @@ TEST(UIKitScreenTitleRuleTest, FindingCarriesEveryField) {
                                "1621364-title"}}));
   EXPECT_EQ(f.fingerprint(), Fingerprint::generate("A11Y.UIKIT.SCREEN_TITLE", "Settings.swift", 3,
                                                    5, "ViewController missing title"));
+}
+
+// The class named in each finding's snippet ("class Name"), in report order.
+std::vector<std::string> reportedClasses(const std::vector<Finding>& findings) {
+  std::vector<std::string> names;
+  for (const Finding& finding : findings) {
+    names.push_back(finding.evidence().snippets.at(0).code.substr(6));
+  }
+  return names;
+}
+
+struct ModeCase {
+  std::string name;
+  std::string source;
+  std::vector<std::string> plain;
+  std::vector<std::string> precise;
+};
+
+TEST(UIKitScreenTitleRuleTest, PreciseModeSeesMoreTitlesAndOnlyScreens) {
+  const std::vector<ModeCase> cases = {
+      {"bare title",
+       "class A: UIViewController {\n  override func viewDidLoad() { title = \"Home\" }\n}\n",
+       {"A"},
+       {}},
+      {"bare title of a local variable",
+       "class A: UIViewController {\n  func f() {\n    var title = \"\"\n    title = \"x\"\n"
+       "  }\n}\n",
+       {"A"},
+       {"A"}},
+      {"title view",
+       "class A: UIViewController {\n  func f() { navigationItem.titleView = logoView }\n}\n",
+       {"A"},
+       {}},
+      {"extension of the class in the file",
+       "extension A { func setUp() { title = \"A\" } }\n"
+       "class A: UIViewController { }\nclass B: UIViewController { }\n"
+       "extension B: UITableViewDelegate { }\n",
+       {"A", "B"},
+       {"B"}},
+      {"title after a nested class",
+       "class Outer: UIViewController {\n  class Inner {}\n  func f() { self.title = \"x\" }\n}\n",
+       {"Outer"},
+       {}},
+      {"title inside a nested class belongs to it",
+       "class Outer: UIViewController {\n  class Header: UIView { func f() { title = \"x\" } "
+       "}\n}\n",
+       {"Outer"},
+       {"Outer"}},
+      {"notification content extension",
+       "class NotificationViewController: UIViewController, UNNotificationContentExtension {\n"
+       "  func didReceive(_ notification: UNNotification) { }\n}\n",
+       {"NotificationViewController"},
+       {}},
+      {"children the file embeds",
+       "class Parent: UIViewController {\n"
+       "  let map = MapViewController()\n"
+       "  lazy var list: ListViewController = makeList()\n"
+       "  var detail: DetailViewController!\n"
+       "  override func viewDidLoad() {\n"
+       "    title = \"Parent\"\n"
+       "    addChild(map)\n"
+       "    self.addChild(self.list)\n"
+       "    addChildViewController(detail)\n"
+       "    addChild(BannerViewController())\n"
+       "    let card = storyboard!.instantiateViewController(withIdentifier: \"c\") as! "
+       "CardController\n"
+       "    addChild(card)\n"
+       "  }\n"
+       "}\n"
+       "class MapViewController: UIViewController { }\n"
+       "class ListViewController: UITableViewController { }\n"
+       "class DetailViewController: UIViewController { }\n"
+       "class BannerViewController: UIViewController { }\n"
+       "class CardController: UIViewController { }\n"
+       "class SettingsViewController: UIViewController { }\n",
+       {"Parent", "MapViewController", "ListViewController", "DetailViewController",
+        "BannerViewController", "CardController", "SettingsViewController"},
+       {"SettingsViewController"}},
+      {"presented, not embedded",
+       "class A: UIViewController {\n  func f() { present(B(), animated: true) }\n}\n"
+       "class B: UIViewController { }\n",
+       {"A", "B"},
+       {"A", "B"}},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> plain = runRule<UIKitScreenTitleRule>(c.source);
+    std::vector<Finding> precise = runRulePrecise<UIKitScreenTitleRule>(c.source);
+    EXPECT_EQ(reportedClasses(plain), c.plain);
+    EXPECT_EQ(reportedClasses(precise), c.precise);
+    for (const Finding& finding : precise) {
+      bool alsoPlain = false;
+      for (const Finding& other : plain) alsoPlain |= other.fingerprint() == finding.fingerprint();
+      EXPECT_TRUE(alsoPlain);
+    }
+  }
 }
 
 TEST(UIKitScreenTitleRuleTest, Metadata) {

@@ -1,0 +1,125 @@
+#include "rules/swiftui/SwiftUIMotion.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/AssignmentTarget.h"
+#include "rules/ControlNames.h"
+#include "rules/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+// Modifiers that place, turn or size a view; they move it when their arguments change.
+constexpr std::array<std::string_view, 5> kGeometryModifiers = {
+    "offset", "position", "rotationEffect", "rotation3DEffect", "scaleEffect"};
+
+// Words of state names that place, size or turn content.
+constexpr std::array<std::string_view, 7> kMovingStateNames = {
+    "offset", "position", "camera", "scale", "rotation", "angle", "zoom"};
+
+constexpr std::array<std::string_view, 5> kMovingTransitions = {"move", "slide", "offset", "scale",
+                                                                "push"};
+
+// A member named one of `names` anywhere in the argument list of `call`.
+bool argumentsMention(SyntaxNode call, std::span<const std::string_view> names) {
+  SyntaxNode arguments = call.argumentList();
+  if (!arguments) return false;
+  for (SyntaxNode node : arguments.descendants()) {
+    if (node.is(NodeKind::MemberAccess) && containsWord(names, node.memberName())) return true;
+  }
+  return false;
+}
+
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// Some name in the call's arguments is a value that can change: not a type (`CGSize(...)`,
+// `Double.pi`) nor a member name (`.degrees(45)`). `.scaleEffect(0.8)` or `.offset(y: -2)`
+// place a view once and never animate.
+bool argumentsVary(SyntaxNode call) {
+  SyntaxNode arguments = call.argumentList();
+  if (!arguments) return false;
+  for (SyntaxNode node : arguments.descendants()) {
+    if (!node.is(NodeKind::DeclRef)) continue;
+    SyntaxNode parent = node.parent();
+    if (parent.is(NodeKind::MemberAccess) && parent.memberNameNode() == node) continue;
+    std::string_view name = node.baseName();
+    if (!name.empty() && isUpper(name.front())) continue;
+    return true;
+  }
+  return false;
+}
+
+// The name an assignment target ends with: `x` of `x`, `self.x` or `state.x`.
+std::string_view assignedName(SyntaxNode target) {
+  if (target.is(NodeKind::DeclRef)) return target.baseName();
+  if (target.is(NodeKind::MemberAccess)) return target.memberName();
+  return {};
+}
+
+// The lower-cased words of a camelCase or snake_case name: "mapCameraPosition" gives "map",
+// "camera" and "position"; "composition" stays one word.
+std::vector<std::string> nameWords(std::string_view name) {
+  std::vector<std::string> words(1);
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool startsWord = c == '_' || (isUpper(c) && i > 0 && !isUpper(name[i - 1]));
+    if (startsWord && !words.back().empty()) words.emplace_back();
+    if (c != '_') words.back() += static_cast<char>(isUpper(c) ? c - 'A' + 'a' : c);
+  }
+  return words;
+}
+
+bool namesMovingState(std::string_view name) {
+  for (const std::string& word : nameWords(name)) {
+    if (containsWord(kMovingStateNames, word)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isMovingModifier(SyntaxNode call) {
+  std::string_view member = calleeMemberName(call);
+  if (member.empty()) return false;
+  if (member == "matchedGeometryEffect") return true;
+  if (containsWord(kGeometryModifiers, member)) return argumentsVary(call);
+  return member == "transition" && argumentsMention(call, kMovingTransitions);
+}
+
+NodeIndexSet movingModifiersOf(SyntaxNode root) {
+  NodeIndexSet modifiers;
+  if (isMovingModifier(root)) modifiers.add(root);
+  for (SyntaxNode node : root.descendants()) {
+    if (isMovingModifier(node)) modifiers.add(node);
+  }
+  return modifiers;
+}
+
+bool assignsMovingState(SyntaxNode closure) {
+  for (SyntaxNode node : closure.descendants()) {
+    SyntaxNode target = assignmentTarget(node);
+    if (target && namesMovingState(assignedName(target))) return true;
+  }
+  return false;
+}
+
+bool turnsAnimationOff(SyntaxNode animationCall) {
+  SyntaxNode argument = animationCall.firstArgument();
+  if (!argument || argument.hasLabel()) return false;
+  SyntaxNode value = argument.expression();
+  return value.is(NodeKind::NilLiteral) ||
+         (value.is(NodeKind::MemberAccess) && !value.base() && value.memberName() == "none");
+}
+
+bool repeatsForever(SyntaxNode animationCall) {
+  static constexpr std::array<std::string_view, 1> kLoop = {"repeatForever"};
+  return argumentsMention(animationCall, kLoop);
+}
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,101 @@
+#include "rules/swiftui/SwiftUIViewNames.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kestrivane::rules {
+
+namespace {
+
+// Sorted, for binary search.
+constexpr auto kBuiltInViews = std::to_array<std::string_view>({
+    "AnyView",
+    "AsyncImage",
+    "Button",
+    "Canvas",
+    "Capsule",
+    "Circle",
+    "Color",
+    "ColorPicker",
+    "ContainerRelativeShape",
+    "ContentUnavailableView",
+    "ControlGroup",
+    "DatePicker",
+    "DisclosureGroup",
+    "Divider",
+    "EditButton",
+    "Ellipse",
+    "EmptyView",
+    "ForEach",
+    "Form",
+    "Gauge",
+    "GeometryReader",
+    "Grid",
+    "GridRow",
+    "Group",
+    "GroupBox",
+    "HSplitView",
+    "HStack",
+    "Image",
+    "Label",
+    "LabeledContent",
+    "LazyHGrid",
+    "LazyHStack",
+    "LazyVGrid",
+    "LazyVStack",
+    "LinearGradient",
+    "Link",
+    "List",
+    "Map",
+    "Menu",
+    "MultiDatePicker",
+    "NavigationLink",
+    "NavigationSplitView",
+    "NavigationStack",
+    "NavigationView",
+    "OutlineGroup",
+    "PasteButton",
+    "Path",
+    "Picker",
+    "ProgressView",
+    "RadialGradient",
+    "Rectangle",
+    "RoundedRectangle",
+    "ScrollView",
+    "ScrollViewReader",
+    "Section",
+    "SecureField",
+    "ShareLink",
+    "Slider",
+    "Spacer",
+    "Stepper",
+    "TabView",
+    "Table",
+    "Text",
+    "TextEditor",
+    "TextField",
+    "TimelineView",
+    "Toggle",
+    "VSplitView",
+    "VStack",
+    "VideoPlayer",
+    "ViewThatFits",
+    "ZStack",
+});
+
+static_assert(std::ranges::is_sorted(kBuiltInViews));
+
+constexpr auto kTransparentViews = std::to_array<std::string_view>({"AnyView", "Group"});
+
+}  // namespace
+
+bool isSwiftUIBuiltInView(std::string_view name) {
+  return std::binary_search(kBuiltInViews.begin(), kBuiltInViews.end(), name);
+}
+
+bool isTransparentSwiftUIView(std::string_view name) {
+  return std::find(kTransparentViews.begin(), kTransparentViews.end(), name) !=
+         kTransparentViews.end();
+}
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <string_view>
+
+#include "rules/NodeIndexSet.h"
+#include "rules/Rule.h"
+
+namespace kestrivane::rules {
+
+// Whether a `UIView` class animation moves content, which is what Reduce Motion is about:
+// its animation block changes a transform, frame, center, bounds, position, content offset or
+// a constraint constant (or lays out after one), directly or through one of the file's own
+// functions it calls (`{ self.expand() }`), or it repeats, or it is a flip or curl transition
+// or a system animation. Blocks that only fade, recolour, blur or end refreshing do not move.
+// Made once per file: one pass indexes what moves, so each question is a lookup.
+class UIKitAnimationMotion {
+ public:
+  explicit UIKitAnimationMotion(SyntaxNode root);
+
+  // `call` is a `UIView.animate`, `animateKeyframes`, `transition` or
+  // `performSystemAnimation` call. A block passed as a variable is read from the closure the
+  // variable was last given before the call (`let apply = { ... }`); a block that cannot be
+  // read (a parameter, a function reference) may do anything and counts as moving.
+  bool moves(SyntaxNode call) const;
+
+ private:
+  // The closure `variable` was declared with before `call`, or null.
+  SyntaxNode closureStoredIn(SyntaxNode variable, SyntaxNode call) const;
+
+  NodeIndexSet movingChanges_;  // assignments and calls that move something
+  NodeIndexSet movingCalls_;    // calls of the file's functions whose bodies move something
+  std::multimap<std::string_view, SyntaxNode> storedClosures_;  // `let name = { }`, in order
+};
+
+}  // namespace kestrivane::rules
