@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Benchmarks kestrivane against its floor (tree-sitter's own parse) and a peer (ast-grep).
 
-Usage: bench/run.py [--reps N] [--corpus DIR]
+Usage: bench/run.py [--reps N] [--corpus DIR] [--against BINARY]
 Builds the release binaries, generates (or reuses) the corpora, installs ast-grep into
 bench/.tools, then runs every measurement side by side, N times each, and prints medians,
 the ratios we hold ourselves to, and peak memory. Everything runs in this one invocation so
-the ratios compare like with like on a noisy machine.
+the ratios compare like with like on a noisy machine. With --against, the warm-cache runs of
+another kestrivane binary (a release build of an earlier commit, say) are measured among
+them, each with its own cache, and compared with this build's.
 """
 import argparse
 import os
@@ -59,6 +61,7 @@ def main():
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--corpus", default=os.path.join(ROOT, "bench", "corpus"))
     parser.add_argument("--dense-corpus", default=os.path.join(ROOT, "bench", "corpus-dense"))
+    parser.add_argument("--against", help="another kestrivane binary to compare warm runs with")
     args = parser.parse_args()
     corpus = os.path.abspath(args.corpus)
     dense_corpus = os.path.abspath(args.dense_corpus)
@@ -83,8 +86,8 @@ def main():
     with open(dense_list_file, "w") as out:
         out.write("\0".join(swift_files(dense_corpus)))
 
-    def analyze(*extra, root=corpus):
-        return [kestrivane, "analyze", "--path", root, "--output",
+    def analyze(*extra, root=corpus, binary=kestrivane):
+        return [binary, "analyze", "--path", root, "--output",
                 os.path.join(work, "reports"), *extra]
 
     commands = {
@@ -102,8 +105,17 @@ def main():
         "dense corpus: sha256sum": (["sh", "-c", f"xargs -0 sha256sum < {dense_list_file}"],
                                     dense_work),
     }
-    measure(analyze(), work)  # fills the caches for the warm-cache runs
-    measure(analyze(root=dense_corpus), dense_work)
+    if args.against:
+        against = os.path.abspath(args.against)
+        against_work = os.path.join(work, "against")  # caches of their own
+        against_dense_work = os.path.join(against_work, "dense")
+        os.makedirs(against_dense_work)
+        commands["other build: kestrivane, warm cache"] = (analyze(binary=against), against_work)
+        commands["other build: dense corpus, warm cache"] = (
+            analyze(root=dense_corpus, binary=against), against_dense_work)
+    for name, (cmd, cwd) in commands.items():  # fills the caches for the warm-cache runs
+        if "warm cache" in name:
+            measure(cmd, cwd)
 
     times = {name: [] for name in commands}
     memory = {name: 0.0 for name in commands}
@@ -141,6 +153,14 @@ def main():
           f"on 2 idle cores: {'met' if scaling >= 1.7 else 'MISSED'})")
     dense = median["dense corpus: kestrivane, warm cache"] / median["dense corpus: sha256sum"]
     print(f"{'dense corpus: warm cache / sha256sum':52} {dense:6.2f}  (stress reading, no target)")
+    if args.against:
+        for label, mine, theirs in [
+                ("warm cache, this build / other build", "kestrivane, warm cache",
+                 "other build: kestrivane, warm cache"),
+                ("dense corpus: warm cache, this build / other build",
+                 "dense corpus: kestrivane, warm cache", "other build: dense corpus, warm cache")]:
+            print(f"{label:52} {median[mine] / median[theirs]:6.2f}  (at most 1 when this build "
+                  f"is no slower)")
     peak = memory[f"kestrivane --no-cache, {jobs} jobs"]
     print(f"{'peak memory, default jobs (MB)':52} {peak:6.1f}  (target < 150: "
           f"{'met' if peak < 150 else 'MISSED'})")

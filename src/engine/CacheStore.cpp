@@ -11,7 +11,7 @@
 #include "shared/FileIO.h"
 #include "shared/FindingsIO.h"
 #include "shared/Fingerprint.h"
-#include "shared/JsonDocument.h"
+#include "shared/JsonReader.h"
 #include "shared/JsonWriter.h"
 
 namespace kestrivane {
@@ -24,14 +24,14 @@ constexpr const char* kIndexName = "cache-index.json";
 
 // Reads one index element; any missing key or wrong type throws. The findings stay JSON text
 // until they are looked up.
-CacheEntry entryFromJson(JsonDocument::Value element) {
-  if (!element.isObject()) throw std::runtime_error("entry is not an object");
+CacheEntry entryFromJson(JsonReader::Value element) {
   std::optional<std::string> relativePath, fileStateKey, rulesHash, toolVersion;
   std::optional<std::string_view> findings;
-  element.forEachMember([&](std::string_view key, JsonDocument::Value value) {
+  for (auto field : element.get_object()) {
+    const std::string_view key = field.unescaped_key().value();
+    JsonReader::Value value = field.value();
     auto text = [&](std::optional<std::string>& slot) {
-      if (!value.isString()) throw std::runtime_error("not a string");
-      slot = std::string(value.asString());
+      slot = std::string(value.get_string().value());
     };
     if (key == "relativePath") {
       text(relativePath);
@@ -42,10 +42,11 @@ CacheEntry entryFromJson(JsonDocument::Value element) {
     } else if (key == "toolVersion") {
       text(toolVersion);
     } else if (key == "findings") {
-      if (!value.isArray()) throw std::runtime_error("findings is not an array");
-      findings = value.sourceText();
+      findings = value.get_array().value().raw_json().value();
+    } else {
+      JsonReader::check(value);
     }
-  });
+  }
   if (!relativePath || !fileStateKey || !rulesHash || !toolVersion || !findings) {
     throw std::runtime_error("entry lacks a key");
   }
@@ -152,14 +153,16 @@ void CacheStore::load() {
   try {
     auto index = std::make_unique<MappedFile>(indexFile_);
     std::map<std::string, CacheEntry> entries;
-    JsonDocument::forEachArrayElement(
-        index->text(),
-        [&](JsonDocument::Value element) {
-          CacheEntry entry = entryFromJson(element);
-          std::string key = entry.relativePath;
-          entries.insert_or_assign(std::move(key), std::move(entry));
-        },
-        /*parseDepth=*/1);  // the findings are parsed when their file is looked up
+    // A reader of its own, whose buffers go when the index is read. The findings are kept as
+    // the JSON text they were stored as: a slice of the mapped index.
+    JsonReader reader;
+    reader.readArrayInWindows(index->text(),
+                              [&](JsonReader::Value element, const JsonReader::Window& window) {
+                                CacheEntry entry = entryFromJson(element);
+                                entry.findingsJson = window.inText(*entry.findingsJson);
+                                std::string key = entry.relativePath;
+                                entries.insert_or_assign(std::move(key), std::move(entry));
+                              });
     entries_ = std::move(entries);
     index_ = std::move(index);
   } catch (const std::exception&) {
@@ -191,16 +194,11 @@ std::optional<std::vector<Finding>> CacheStore::lookup(const std::string& relati
 // Findings that do not decode make the entry a miss: the file is analysed again and its entry
 // replaced.
 std::optional<std::vector<Finding>> CacheStore::decodeFindings(std::string_view json) {
-  // Each file task reuses its own document storage from one lookup to the next.
-  thread_local JsonDocument document;
+  // Each file task reuses its own reader from one lookup to the next. The text is a slice of
+  // the mapped index, so the read-ahead bytes the reader needs follow it.
+  thread_local JsonReader reader;
   try {
-    JsonDocument::parseInto(document, json);
-    std::vector<Finding> findings;
-    findings.reserve(document.root().size());
-    document.root().forEachElement([&](JsonDocument::Value finding) {
-      findings.push_back(findingFromJson(finding, KeyStyle::fieldNames));
-    });
-    return findings;
+    return FindingsIO::decodeInPlace(reader, json, KeyStyle::fieldNames);
   } catch (const std::exception&) {
     return std::nullopt;
   }

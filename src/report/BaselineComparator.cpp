@@ -6,6 +6,7 @@
 
 #include "shared/FileIO.h"
 #include "shared/FindingsIO.h"
+#include "shared/JsonReader.h"
 
 namespace kestrivane {
 namespace {
@@ -124,7 +125,9 @@ BaselineComparison compare(const std::vector<Finding>& current,
 }
 
 std::vector<Finding> loadFindings(const std::filesystem::path& path) {
-  return FindingsIO::decode(readWholeFile(path));
+  const std::string bytes = readWholeFile(path);
+  JsonReader reader;
+  return FindingsIO::decodeInPlace(reader, bytes, KeyStyle::snakeCase);
 }
 
 int determineExitCode(const BaselineComparison& comparison, Severity /*failOn*/) {

@@ -53,7 +53,9 @@ std::string readWholeFile(const std::filesystem::path& path) {
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     capacity = static_cast<size_t>(status.st_size) + 1;
   }
-  std::string contents(capacity, '\0');
+  std::string contents;
+  contents.reserve(capacity + kReadAhead);
+  contents.resize(capacity);
   size_t length = 0;
   while (true) {
     if (length == contents.size()) contents.resize(contents.size() * 2);
@@ -69,6 +71,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
   }
   ::close(fd);
   contents.resize(length);
+  contents.reserve(length + kReadAhead);  // a file that grew while being read
   return contents;
 }
 
@@ -82,21 +85,31 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
     failWith("Could not read", path, error);
   }
   size_ = static_cast<size_t>(status.st_size);
+  // Zero pages for the text and its read-ahead bytes, then the file over their start: reading
+  // past the file's last page would fault, reading into these pages does not.
+  mappedSize_ = size_ + kReadAhead;
+  void* area = ::mmap(nullptr, mappedSize_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) {
+    int error = errno;
+    ::close(fd);
+    failWith("Could not read", path, error);
+  }
   if (size_ > 0) {
     // Populated up front: one pass through the page cache instead of a fault per page.
-    void* mapping = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    void* mapping = ::mmap(area, size_, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
     if (mapping == MAP_FAILED) {
       int error = errno;
+      ::munmap(area, mappedSize_);
       ::close(fd);
       failWith("Could not read", path, error);
     }
-    data_ = static_cast<const char*>(mapping);
   }
+  data_ = static_cast<const char*>(area);
   ::close(fd);
 }
 
 MappedFile::~MappedFile() {
-  if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
+  ::munmap(const_cast<char*>(data_), mappedSize_);
 }
 
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -16,12 +17,16 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the whole file. Throws FileError.
+// Bytes that stay readable past the end of a text read by readWholeFile or MappedFile, so that
+// readers which look ahead in blocks (the JSON reader) can use the text where it lies.
+inline constexpr size_t kReadAhead = 64;
+
+// Reads the whole file; the string keeps kReadAhead bytes of spare capacity. Throws FileError.
 std::string readWholeFile(const std::filesystem::path& path);
 
 // A whole file mapped read-only, for large files that are read once: no copy and no zero-filled
 // buffer. Our own writers replace files by renaming, never by truncating in place, so the
-// mapped content stays valid. Throws FileError.
+// mapped content stays valid. kReadAhead zero bytes follow the text. Throws FileError.
 class MappedFile {
  public:
   explicit MappedFile(const std::filesystem::path& path);
@@ -34,6 +39,7 @@ class MappedFile {
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
+  size_t mappedSize_ = 0;  // the text and the read-ahead bytes after it
 };
 
 // Creates missing parent directories, then writes `bytes` in one piece, replacing any existing

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "shared/Finding.h"
-#include "shared/JsonDocument.h"
 #include "shared/JsonWriter.h"
 
 namespace kestrivane {
+
+class JsonReader;
 
 // How the keys of a finding's JSON form are named: snake case in findings files
 // ("start_line"), field names in the result cache ("startLine").
@@ -36,10 +37,13 @@ void writeFinding(JsonStreamWriter& out, const Finding& finding, KeyStyle style)
 
 // Reads the JSON form of one finding. With snakeCase, keys are converted from snake case to
 // field names first (keys without "_" are taken unchanged, so field-name documents read too);
-// with fieldNames, keys must be the field names. Unknown keys are ignored; a missing key, a
-// value of the wrong type, an unknown enumeration text or a timestamp that is not a
-// whole-second date-time throws FindingsIOError (decodingFailed).
-Finding findingFromJson(JsonDocument::Value json, KeyStyle style);
+// with fieldNames, keys must be the field names. Unknown keys are ignored (their values must
+// still be JSON); of a repeated key the later value counts, of two keys naming the same field
+// the one first in byte order. Text that is not JSON, a missing key, a value of the wrong type,
+// an unknown enumeration text or a timestamp that is not a whole-second date-time throws
+// FindingsIOError (decodingFailed); with several faults, one in the JSON itself is reported
+// first, then the first faulty field in the order of the type's fields.
+Finding findingFromJson(std::string_view json, KeyStyle style);
 
 // "2026-01-02T03:04:05Z": UTC, truncated to the whole second.
 std::string formatTimestamp(Timestamp time);
@@ -62,6 +66,10 @@ std::string encodeToString(const std::vector<Finding>& findings);
 // Reads a findings document; throws decodingFailed when it is not valid JSON, its top level is
 // not an array, or any element is not a valid finding.
 std::vector<Finding> decode(std::string_view bytes);
+// The same where the bytes lie, read with `reader` (which keeps its buffers for the next
+// document): kReadAhead readable bytes must follow them, as they do after the texts of
+// readWholeFile and MappedFile. `style` names the keys: the result cache uses field names.
+std::vector<Finding> decodeInPlace(JsonReader& reader, std::string_view bytes, KeyStyle style);
 
 }  // namespace FindingsIO
 

@@ -234,6 +234,82 @@ TEST(FindingsIOTest, DecodingFailuresFailTheWholeDocument) {
   }
 }
 
+// A document with several faults names one: a fault in the JSON itself wherever it is, else
+// the first faulty field in the order of the type's fields, whatever the document order.
+TEST(FindingsIOTest, DecodingErrorsNameTheFirstFault) {
+  struct Case {
+    const char* name;
+    std::function<void(json&)> change;
+    std::string text;  // appended in place of the document's closing bracket, if any
+    std::string message;
+  };
+  const std::string notJson = "The data is not valid JSON: ";
+  const std::vector<Case> cases = {
+      {"missing title before a faulty evidence",
+       [](json& d) {
+         d[0].erase("title");
+         d[0]["evidence"]["summary"] = 1;
+       },
+       "", "Missing key 'title' at [0]"},
+      {"nested path", [](json& d) { d[0]["evidence"]["snippets"][0]["start_line"] = 1.5; }, "",
+       "Expected an integer for key 'start_line' at [0].evidence.snippets[0]"},
+      {"element of a nested array", [](json& d) { d[0]["evidence"]["snippets"].push_back(3); }, "",
+       "Expected an object at [0].evidence.snippets[1]"},
+      {"second element", [](json& d) { d.push_back(json::object()); }, "",
+       "Missing key 'id' at [1]"},
+      {"wrong patch type", [](json& d) { d[0]["fix"]["patch"] = 1; }, "",
+       "Expected a string for key 'patch' at [0].fix"},
+      {"unknown severity", [](json& d) { d[0]["severity"] = "critical"; }, "",
+       "Unknown value 'critical' for key 'severity' at [0]"},
+      {"not an array", [](json& d) { d = d[0]; }, "",
+       "Expected an array of findings at the top level"},
+      {"bad JSON after a faulty field", [](json& d) { d[0].erase("title"); }, R"(,{"a":[1,tru]}])",
+       notJson},
+      {"bad JSON in an unknown member", [](json&) {}, R"(,{"id":"x","extra":{"a":01}}])", notJson},
+      {"text after an object at the top", [](json& d) { d = d[0]; }, " x", notJson},
+  };
+  for (const Case& c : cases) {
+    json document = validDocument();
+    c.change(document);
+    std::string text = document.dump();
+    if (!c.text.empty()) {
+      if (text.back() == ']') text.pop_back();
+      text += c.text;
+    }
+    try {
+      FindingsIO::decode(text);
+      ADD_FAILURE() << c.name << ": decoded";
+    } catch (const FindingsIOError& error) {
+      if (c.message == notJson) {
+        EXPECT_EQ(std::string(error.what()).rfind(notJson, 0), 0u)
+            << c.name << ": " << error.what();
+      } else {
+        EXPECT_EQ(error.what(), c.message) << c.name;
+      }
+    }
+  }
+}
+
+// Of a repeated key the later value counts; of two keys naming the same field, the one first in
+// byte order ("startLine" before "start_line"), whatever their order in the document.
+TEST(FindingsIOTest, RepeatedKeys) {
+  json document = validDocument();
+  document[0].erase("title");
+  document[0]["location"].erase("start_line");
+  const std::string text = document.dump();
+  const auto with = [&](const std::string& title, const std::string& line) {
+    std::string changed = text;
+    changed.insert(changed.find("{") + 1, title);
+    changed.insert(changed.find("\"location\":{") + 12, line);
+    return FindingsIO::decode(changed).at(0);
+  };
+  EXPECT_EQ(with(R"("title":1,"title":"second",)", R"("start_line":7,"startLine":8,)").title(),
+            "second");
+  EXPECT_EQ(with(R"("title":"a",)", R"("start_line":7,"startLine":8,)").location().startLine, 8);
+  EXPECT_EQ(with(R"("title":"a",)", R"("startLine":8,"start_line":7,)").location().startLine, 8);
+  EXPECT_THROW(with(R"("title":"first","title":2,)", R"("start_line":7,)"), FindingsIOError);
+}
+
 TEST(FindingsIOTest, CacheFormUsesFieldNamesAndReadsThemBack) {
   JsonStreamWriter writer;
   writeFinding(writer, withPatch(), KeyStyle::fieldNames);
@@ -241,11 +317,10 @@ TEST(FindingsIOTest, CacheFormUsesFieldNamesAndReadsThemBack) {
   EXPECT_NE(text.find("\"createdAt\" : \"2024-03-05T06:07:08Z\""), std::string::npos);
   EXPECT_NE(text.find("\"startLine\" : 12"), std::string::npos);
   EXPECT_EQ(text.find("start_line"), std::string::npos);
-  EXPECT_EQ(findingFromJson(JsonDocument::parse(text).root(), KeyStyle::fieldNames), withPatch());
+  EXPECT_EQ(findingFromJson(text, KeyStyle::fieldNames), withPatch());
   // Field-name reading does not convert snake-case keys.
   const std::string snakeCase = validDocument()[0].dump();
-  EXPECT_THROW(findingFromJson(JsonDocument::parse(snakeCase).root(), KeyStyle::fieldNames),
-               FindingsIOError);
+  EXPECT_THROW(findingFromJson(snakeCase, KeyStyle::fieldNames), FindingsIOError);
 }
 
 TEST(FindingsIOTest, EncodingANonFiniteConfidenceFails) {
