@@ -218,7 +218,10 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   command->add_option("--path", o.path, "Path to analyze")->default_str(".");
   command->add_option("--output", o.output, "Output directory")
       ->default_str("./kestrivane-reports");
-  command->add_option("--format", o.format, "Output formats (json, md, xcode)")
+  command
+      ->add_option(
+          "--format", o.format,
+          "Output formats (json, md, xcode); also sarif, github, gitlab, checkstyle, junit")
       ->default_str("json")
       ->expected(1, CLI::detail::expected_max_vector_size)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

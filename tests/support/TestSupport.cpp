@@ -24,6 +24,10 @@ std::filesystem::path fixturesDirectory() {
   return KESTRIVANE_FIXTURES;
 }
 
+std::filesystem::path sourceDirectory() {
+  return KESTRIVANE_SOURCE_DIR;
+}
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::string pattern =

@@ -48,6 +48,8 @@ std::string readFile(const std::filesystem::path& path);
 
 // tests/fixtures in the source tree.
 std::filesystem::path fixturesDirectory();
+// The source tree's root.
+std::filesystem::path sourceDirectory();
 
 // Result of running the real kestrivane binary.
 struct CommandResult {
