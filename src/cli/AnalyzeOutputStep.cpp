@@ -9,6 +9,7 @@
 #include "engine/PathNormalizer.h"
 #include "report/BaselineComparator.h"
 #include "report/ComparisonOutputs.h"
+#include "report/GitHubAnnotations.h"
 #include "report/ReportPaths.h"
 #include "report/ReportWriter.h"
 #include "report/SarifWriter.h"
@@ -77,6 +78,10 @@ AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options
   if (formats.contains("xcode")) {
     out << std::flush;
     ReportWriter::printXcodeOutput(result, out);
+  }
+  if (formats.contains("github")) {
+    out << std::flush;
+    GitHubAnnotations::print(result.findings, ReportPaths::currentWorkingDirectory(), out);
   }
   return result;
 }
