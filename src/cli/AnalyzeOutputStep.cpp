@@ -8,8 +8,11 @@
 #include "engine/KestrivaneAnalyzer.h"
 #include "engine/PathNormalizer.h"
 #include "report/BaselineComparator.h"
+#include "report/CheckstyleWriter.h"
 #include "report/ComparisonOutputs.h"
 #include "report/GitHubAnnotations.h"
+#include "report/GitLabCodeQualityWriter.h"
+#include "report/JUnitWriter.h"
 #include "report/ReportPaths.h"
 #include "report/ReportWriter.h"
 #include "report/SarifWriter.h"
@@ -75,13 +78,32 @@ AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options
     writeSarif(result, options, root, path);
     out << "Wrote: " << path << "\n";
   }
+  const std::string workingDirectory = ReportPaths::currentWorkingDirectory();
+  if (formats.contains("gitlab")) {
+    const std::string path = outputDirectory + "/gl-code-quality-report.json";
+    GitLabCodeQualityWriter::write(result.findings, workingDirectory, path);
+    out << "Wrote: " << path << "\n";
+  }
+  if (formats.contains("checkstyle")) {
+    const std::string path = outputDirectory + "/checkstyle.xml";
+    CheckstyleWriter::write(result.findings, workingDirectory, path);
+    out << "Wrote: " << path << "\n";
+  }
+  if (formats.contains("junit")) {
+    const std::string path = outputDirectory + "/junit.xml";
+    std::vector<std::string> ruleIds;
+    for (const RuleType& type : RuleRegistry::shared().allRules())
+      ruleIds.push_back(type.info().id);
+    JUnitWriter::write(result.findings, ruleIds, workingDirectory, path);
+    out << "Wrote: " << path << "\n";
+  }
   if (formats.contains("xcode")) {
     out << std::flush;
     ReportWriter::printXcodeOutput(result, out);
   }
   if (formats.contains("github")) {
     out << std::flush;
-    GitHubAnnotations::print(result.findings, ReportPaths::currentWorkingDirectory(), out);
+    GitHubAnnotations::print(result.findings, workingDirectory, out);
   }
   return result;
 }
