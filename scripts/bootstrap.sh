@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libtree-sitter-dev libcli11-dev
-  nlohmann-json3-dev libpugixml-dev libre2-dev libssl-dev libicu-dev libgtest-dev nodejs npm)
+  nlohmann-json3-dev libpugixml-dev libre2-dev libssl-dev libicu-dev libgtest-dev nodejs npm
+  git pre-commit)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -12,8 +13,25 @@ extern char** environ;
 
 namespace kestrivane::testing {
 
+namespace {
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overrides) {
+  std::vector<std::string> merged(overrides);
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text(*entry);
+    const bool overridden = std::any_of(overrides.begin(), overrides.end(),
+                                        [&](const auto& o) { return nameOf(o) == nameOf(text); });
+    if (!overridden) merged.push_back(text);
+  }
+  return merged;
+}
+
+}  // namespace
+
 CommandResult runProgram(const std::vector<std::string>& argv,
-                         const std::filesystem::path& workingDirectory) {
+                         const std::filesystem::path& workingDirectory,
+                         const std::vector<std::string>& environment) {
   CommandResult result;
   result.status = 127;
   if (argv.empty()) return result;
@@ -35,7 +53,12 @@ CommandResult runProgram(const std::vector<std::string>& argv,
   const std::string directory = workingDirectory.string();
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+  std::vector<std::string> variables = mergedEnvironment(environment);
+  std::vector<char*> rawVariables;
+  for (auto& variable : variables) rawVariables.push_back(variable.data());
+  rawVariables.push_back(nullptr);
+  const int spawned =
+      posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), rawVariables.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return result;
   int status = 0;

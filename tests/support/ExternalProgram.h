@@ -12,8 +12,10 @@ namespace kestrivane::testing {
 // Runs another program (looked up on PATH unless `argv[0]` holds a "/") in `workingDirectory`,
 // with standard input from /dev/null; status 127 when it could not be started. Tests use it
 // for the real consumers of our outputs: validators, pre-commit, the packaging tools.
+// `environment` entries ("NAME=value") replace or add to the test's own environment.
 CommandResult runProgram(const std::vector<std::string>& argv,
-                         const std::filesystem::path& workingDirectory);
+                         const std::filesystem::path& workingDirectory,
+                         const std::vector<std::string>& environment = {});
 
 // The program's path on PATH, if any.
 std::optional<std::filesystem::path> findOnPath(const std::string& name);
