@@ -1,8 +1,9 @@
-// The pre-commit hook, run by the real pre-commit on a scratch repository whose configuration
-// uses the hook from this checkout: a staged file with a finding at the chosen severity stops
-// the commit, lesser findings and files that are not staged do not.
+// The pre-commit hook, run by the real pre-commit on a scratch repository configured with the
+// README's snippet, pointed at the hook files of this checkout: a staged file with a finding at the
+// chosen severity stops the commit, lesser findings and files that are not staged do not.
 
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,30 @@ class PreCommitHookTest : public ::testing::Test {
     return head;
   }
 
+  // The README's configuration, with its repository replaced by the scratch one.
+  std::string readmeConfiguration(const std::string& rev) const {
+    const std::string readme = testing::readFile(testing::sourceDirectory() / "README.md");
+    const size_t section = readme.find("**pre-commit**");
+    const size_t open = readme.find("```yaml\n", section);
+    const size_t close = readme.find("```\n", open + 8);
+    EXPECT_TRUE(section != std::string::npos && close != std::string::npos);
+    if (section == std::string::npos || close == std::string::npos) return "";
+    std::istringstream lines(readme.substr(open + 8, close - open - 8));
+    std::string configuration;
+    for (std::string line; std::getline(lines, line);) {
+      const size_t repo = line.find("- repo: ");
+      const size_t revision = line.find("rev: ");
+      if (repo != std::string::npos) {
+        line = line.substr(0, repo) + "- repo: " + (dir_.path() / "hooks").string();
+      } else if (revision != std::string::npos) {
+        line = line.substr(0, revision) + "rev: " + rev;
+      }
+      configuration += line + "\n";
+    }
+    EXPECT_NE(configuration.find("id: kestrivane"), std::string::npos) << configuration;
+    return configuration;
+  }
+
   TempDir dir_;
 };
 
@@ -81,9 +106,7 @@ TEST_F(PreCommitHookTest, StagedFilesFailOnTheChosenSeverityOnly) {
   const fs::path app = dir_.path() / "app";
   fs::create_directories(app);
   git({"init", "-q"}, app);
-  dir_.write("app/.pre-commit-config.yaml",
-             "repos:\n  - repo: " + (dir_.path() / "hooks").string() + "\n    rev: " + rev +
-                 "\n    hooks:\n      - id: kestrivane\n");
+  dir_.write("app/.pre-commit-config.yaml", readmeConfiguration(rev));
   dir_.write("app/Sources/Fine.swift", kFixedFont);
   dir_.write("app/Sources/Broken.swift", kUnlabelledButton);
   git({"add", ".pre-commit-config.yaml", "Sources/Fine.swift"}, app);
