@@ -83,8 +83,14 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
   }
   size_ = static_cast<size_t>(status.st_size);
   if (size_ > 0) {
-    // Populated up front: one pass through the page cache instead of a fault per page.
-    void* mapping = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Populated up front where the system can: one pass through the page cache instead of a
+    // fault per page.
+#if defined(MAP_POPULATE)
+    const int flags = MAP_PRIVATE | MAP_POPULATE;
+#else
+    const int flags = MAP_PRIVATE;
+#endif
+    void* mapping = ::mmap(nullptr, size_, PROT_READ, flags, fd, 0);
     if (mapping == MAP_FAILED) {
       int error = errno;
       ::close(fd);

@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "shared/DecimalNumber.h"
+
 namespace kestrivane {
 
 double JsonDocument::Value::asDouble() const {
@@ -384,7 +386,7 @@ class JsonParser {
       }
     }
     // Integers too large for 64 bits are kept as doubles, as other readers do.
-    const auto result = std::from_chars(first, last, node.scalar.number);
+    const auto result = parseDouble(first, last, node.scalar.number);
     if (result.ec != std::errc()) fail("number out of range");
   }
 
