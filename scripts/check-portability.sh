@@ -24,7 +24,29 @@ build=build/portability
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-stdlib=libc++" -DKESTRIVANE_WERROR=ON \
   >/dev/null
-# Every object file of every target, and nothing that links.
-mapfile -t objects < <(ninja -C "$build" -t targets all | sed -n 's/^\(.*\.o\): .*/\1/p')
-ninja -C "$build" -j "${PORTABILITY_JOBS:-2}" "${objects[@]}"
-echo "check-portability: ${#objects[@]} files compile warning-free with clang and libc++"
+# Every compile command of the build (the tool, its tests, the benchmarks), and nothing that
+# links: ninja would link the tool first, which the end-to-end tests' objects wait for.
+python3 - "$build/compile_commands.json" "${PORTABILITY_JOBS:-2}" <<'PYTHON'
+import json, os, shlex, subprocess, sys
+from concurrent.futures import ThreadPoolExecutor
+
+commands = json.load(open(sys.argv[1]))
+
+def compile_one(entry):
+    words = shlex.split(entry["command"])
+    output = os.path.join(entry["directory"], words[words.index("-o") + 1])
+    os.makedirs(os.path.dirname(output), exist_ok=True)
+    run = subprocess.run(entry["command"], shell=True, cwd=entry["directory"],
+                         capture_output=True, text=True)
+    return entry["file"], run.returncode, run.stdout + run.stderr
+
+failed = 0
+with ThreadPoolExecutor(int(sys.argv[2])) as pool:
+    for file, status, output in pool.map(compile_one, commands):
+        if status != 0 or output.strip():
+            failed += status != 0
+            print(f"== {file}\n{output}", end="")
+print(f"check-portability: {len(commands) - failed} of {len(commands)} files compile "
+      "warning-free with clang and libc++")
+sys.exit(1 if failed else 0)
+PYTHON
