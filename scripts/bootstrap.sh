@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what a build needs and is not on the machine yet: Debian packages and the
-# pinned tree-sitter-swift grammar (from the npm registry, through package-lock.json).
+# pinned tree-sitter-swift grammar and the SARIF validator the tests use (from the npm
+# registry, through package-lock.json).
 # On a ready machine it only checks and returns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libtree-sitter-dev libcli11-dev
-  nlohmann-json3-dev libsimdjson-dev libre2-dev libssl-dev libicu-dev libgtest-dev nodejs npm)
+  nlohmann-json3-dev libsimdjson-dev libpugixml-dev libre2-dev libssl-dev libicu-dev libgtest-dev
+  nodejs npm git pre-commit)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -33,7 +35,11 @@ fi
 grammar=node_modules/tree-sitter-swift
 stamp=node_modules/.kestrivane-lock
 if [[ ! -f "$grammar/src/parser.c" || ! -f "$stamp" ]] || ! cmp -s package-lock.json "$stamp"; then
-  echo "bootstrap: installing the pinned tree-sitter-swift grammar"
+  echo "bootstrap: installing the pinned tree-sitter-swift grammar and test tools"
   npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
   cp package-lock.json "$stamp"
 fi
+# Install scripts stay off; the one the SARIF validator needs only marks its program runnable.
+for validator in node_modules/@microsoft/sarif-multitool-*/Sarif.Multitool; do
+  [[ ! -f "$validator" || -x "$validator" ]] || chmod u+x "$validator"
+done

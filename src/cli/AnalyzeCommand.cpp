@@ -10,6 +10,7 @@
 #include "cli/AnalyzeOutputStep.h"
 #include "cli/Interrupt.h"
 #include "engine/KestrivaneAnalyzer.h"
+#include "engine/StandardPath.h"
 #include "rules/RuleLists.h"
 #include "rules/RuleRegistry.h"
 #include "shared/KestrivaneShared.h"
@@ -58,6 +59,25 @@ CLI::Validator atLeastOne() {
         return {};
       },
       "INT>=1");
+}
+
+// The walked files that `named` names, in walk order. Both sides are compared resolved, so a
+// named file reached through a symbolic link or written with "./" still matches; a named file
+// the walk left out (excluded, not Swift, too large) stays out.
+std::vector<std::string> onlyNamed(const std::vector<std::string>& walked,
+                                   const std::vector<std::string>& named) {
+  const auto resolved = [](const std::string& path) {
+    std::error_code error;
+    auto canonical = std::filesystem::weakly_canonical(standardizedPath(path), error);
+    return error ? standardizedPath(path) : canonical.string();
+  };
+  std::set<std::string> wanted;
+  for (const auto& path : named) wanted.insert(resolved(path));
+  std::vector<std::string> kept;
+  for (const auto& path : walked) {
+    if (wanted.contains(resolved(path))) kept.push_back(path);
+  }
+  return kept;
 }
 
 }  // namespace
@@ -173,6 +193,7 @@ int runAnalyze(const AnalyzeOptions& options) {
   UIKitRules::registerAll(registry);
 
   FileListing listing = KestrivaneAnalyzer::discoverFiles(root, filter);
+  if (!options.files.empty()) listing.files = onlyNamed(listing.files, options.files);
   for (const auto& directory : listing.unlisted) printWarning(describe(directory));
   const size_t n = listing.files.size();
   std::cout << "Discovered " << n << " Swift file" << (n == 1 ? "" : "s") << "\n";
@@ -218,7 +239,10 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   command->add_option("--path", o.path, "Path to analyze")->default_str(".");
   command->add_option("--output", o.output, "Output directory")
       ->default_str("./kestrivane-reports");
-  command->add_option("--format", o.format, "Output formats (json, md, xcode)")
+  command
+      ->add_option(
+          "--format", o.format,
+          "Output formats (json, md, xcode); also sarif, github, gitlab, checkstyle, junit")
       ->default_str("json")
       ->expected(1, CLI::detail::expected_max_vector_size)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -260,6 +284,12 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
                     "accessibility problems (preview code, optional hints, ...) and catch "
                     "common ones the plain rules miss; same ids and fingerprints (also "
                     "\"precise\": true in the configuration file)");
+
+  command
+      ->add_option("files", o.files,
+                   "Analyze only these files of the path (for example the staged files a "
+                   "pre-commit hook passes)")
+      ->type_name("FILE ...");
 
   dispatcher.add(command, [=]() {
     AnalyzeOptions parsed = *options;

@@ -26,6 +26,9 @@ struct AnalyzeOptions {
   bool noCache = false;
   bool clearCache = false;
   bool precise = false;
+  // Files named after the options (a pre-commit hook passes the staged ones): only those of
+  // the walk's files are analysed.
+  std::vector<std::string> files;
 };
 
 }  // namespace kestrivane::cli

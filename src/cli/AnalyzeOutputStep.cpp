@@ -8,11 +8,51 @@
 #include "engine/KestrivaneAnalyzer.h"
 #include "engine/PathNormalizer.h"
 #include "report/BaselineComparator.h"
+#include "report/CheckstyleWriter.h"
 #include "report/ComparisonOutputs.h"
+#include "report/GitHubAnnotations.h"
+#include "report/GitLabCodeQualityWriter.h"
+#include "report/JUnitWriter.h"
+#include "report/ReportPaths.h"
 #include "report/ReportWriter.h"
+#include "report/SarifWriter.h"
+#include "rules/RuleRegistry.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::cli {
+
+namespace {
+
+// The directory results are relative to: the analysed directory, or a single file's folder.
+std::string rootDirectoryOf(const std::string& root) {
+  std::error_code error;
+  if (std::filesystem::is_directory(root, error)) return root;
+  return std::filesystem::path(root).parent_path().string();
+}
+
+// The baseline's findings for the baseline states of the SARIF log; a baseline that cannot be
+// read is reported by the baseline step, so here it only leaves the states out.
+std::optional<std::vector<Finding>> baselineForStates(const AnalyzeOptions& options) {
+  if (!options.baseline) return std::nullopt;
+  try {
+    return BaselineComparator::loadFindings(resolvePath(*options.baseline));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void writeSarif(const AnalysisResult& result, const AnalyzeOptions& options,
+                const std::string& root, const std::string& path) {
+  SarifInput input;
+  input.findings = result.findings;
+  for (const RuleType& type : RuleRegistry::shared().allRules()) input.rules.push_back(type.info());
+  input.rootDirectory = rootDirectoryOf(root);
+  input.workingDirectory = ReportPaths::currentWorkingDirectory();
+  input.baseline = baselineForStates(options);
+  SarifWriter::write(input, path);
+}
+
+}  // namespace
 
 AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options,
                             const std::string& root, const std::set<std::string>& formats,
@@ -33,9 +73,37 @@ AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options
     ReportWriter::writeMarkdown(result, path);
     out << "Wrote: " << path << "\n";
   }
+  if (formats.contains("sarif")) {
+    const std::string path = outputDirectory + "/findings.sarif";
+    writeSarif(result, options, root, path);
+    out << "Wrote: " << path << "\n";
+  }
+  const std::string workingDirectory = ReportPaths::currentWorkingDirectory();
+  if (formats.contains("gitlab")) {
+    const std::string path = outputDirectory + "/gl-code-quality-report.json";
+    GitLabCodeQualityWriter::write(result.findings, workingDirectory, path);
+    out << "Wrote: " << path << "\n";
+  }
+  if (formats.contains("checkstyle")) {
+    const std::string path = outputDirectory + "/checkstyle.xml";
+    CheckstyleWriter::write(result.findings, workingDirectory, path);
+    out << "Wrote: " << path << "\n";
+  }
+  if (formats.contains("junit")) {
+    const std::string path = outputDirectory + "/junit.xml";
+    std::vector<std::string> ruleIds;
+    for (const RuleType& type : RuleRegistry::shared().allRules())
+      ruleIds.push_back(type.info().id);
+    JUnitWriter::write(result.findings, ruleIds, workingDirectory, path);
+    out << "Wrote: " << path << "\n";
+  }
   if (formats.contains("xcode")) {
     out << std::flush;
     ReportWriter::printXcodeOutput(result, out);
+  }
+  if (formats.contains("github")) {
+    out << std::flush;
+    GitHubAnnotations::print(result.findings, workingDirectory, out);
   }
   return result;
 }

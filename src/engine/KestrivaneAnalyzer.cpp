@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "engine/FileWalker.h"
+#include "engine/LineSuppression.h"
 #include "engine/StandardPath.h"
 #include "engine/Suppression.h"
 #include "rules/PreviewCode.h"
@@ -210,8 +211,10 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
   auto findings = runRules(rules, tree->root(), context);
   if (run.mode.precise) findings = withoutPreviewFindings(std::move(findings), tree->root());
-  result.findings =
+  findings =
       SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
+  result.findings = LineSuppressionFilter(LineSuppressionParser::parse(tree->source()))
+                        .filter(std::move(findings));
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "shared/DecimalNumber.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::rules {
@@ -102,7 +103,7 @@ std::optional<int64_t> literalDimension(SyntaxNode expression) {
   }
   if (expression.is(NodeKind::FloatLiteral)) {
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = parseDouble(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) return std::nullopt;
     if (error != std::errc() || end != text.data() + text.size()) return 0;
     // Outside the 64-bit range the truncation is undefined: treat it as unreadable.

@@ -95,8 +95,14 @@ MappedFile::MappedFile(const std::filesystem::path& path) {
     failWith("Could not read", path, error);
   }
   if (size_ > 0) {
-    // Populated up front: one pass through the page cache instead of a fault per page.
-    void* mapping = ::mmap(area, size_, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0);
+    // Populated up front where the system can: one pass through the page cache instead of a
+    // fault per page.
+#if defined(MAP_POPULATE)
+    const int flags = MAP_PRIVATE | MAP_FIXED | MAP_POPULATE;
+#else
+    const int flags = MAP_PRIVATE | MAP_FIXED;
+#endif
+    void* mapping = ::mmap(area, size_, PROT_READ, flags, fd, 0);
     if (mapping == MAP_FAILED) {
       int error = errno;
       ::munmap(area, mappedSize_);

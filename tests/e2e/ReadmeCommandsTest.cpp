@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ExternalProgram.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane {
@@ -138,6 +139,122 @@ TEST(ReadmeCommandsTest, BaselineFailsOnlyOnNewFindings) {
   EXPECT_EQ(compared.status, 2) << compared.out << compared.err;
   EXPECT_TRUE(fs::is_regular_file(app / "cmp" / "summary.json"));
   EXPECT_TRUE(fs::is_regular_file(app / "cmp" / "compare.md"));
+}
+
+// The body of the first fenced block of `language` after `marker` in the README.
+std::string blockAfter(const std::string& marker, const std::string& language) {
+  const std::string& text = readme();
+  const size_t at = text.find(marker);
+  EXPECT_NE(at, std::string::npos) << "README has no " << marker;
+  if (at == std::string::npos) return "";
+  const std::string fence = "```" + language + "\n";
+  const size_t open = text.find(fence, at);
+  const size_t close = text.find("```\n", open + fence.size());
+  EXPECT_NE(close, std::string::npos) << marker;
+  if (open == std::string::npos || close == std::string::npos) return "";
+  return text.substr(open + fence.size(), close - open - fence.size());
+}
+
+// The value after `key` on its line of a YAML block, e.g. "- run: " or "sarif_file: ".
+std::string yamlValue(const std::string& block, const std::string& key) {
+  const size_t at = block.find(key);
+  EXPECT_NE(at, std::string::npos) << key << " in\n" << block;
+  if (at == std::string::npos) return "";
+  const size_t start = at + key.size();
+  return block.substr(start, block.find('\n', start) - start);
+}
+
+// Runs a README command line that holds no quotes (words split at spaces).
+CommandResult runLine(const std::string& line, const fs::path& directory) {
+  std::istringstream words(line);
+  std::string word;
+  words >> word;
+  EXPECT_EQ(word, "kestrivane") << line;
+  std::vector<std::string> arguments;
+  while (words >> word) arguments.push_back(word);
+  return testing::runKestrivane(arguments, directory);
+}
+
+TEST(ReadmeCommandsTest, GitHubActionsStepAnnotatesAndWritesTheSarifItUploads) {
+  TempDir dir;
+  const fs::path repo = dir.path() / "repo";
+  copyApp(kSourceDir / "examples" / "Trailhead", repo);
+  const std::string workflow = blockAfter("**GitHub Actions**", "yaml");
+  ASSERT_TRUE(contains(workflow, "security-events: write")) << workflow;
+  const auto run = runLine(yamlValue(workflow, "- run: "), repo);
+  EXPECT_EQ(run.status, 2) << run.out << run.err;  // the example has major findings
+  EXPECT_TRUE(contains(run.out, "\n::error file=SwiftUI/")) << run.out;
+  EXPECT_TRUE(fs::is_regular_file(repo / yamlValue(workflow, "sarif_file: ")));
+}
+
+TEST(ReadmeCommandsTest, GitLabJobWritesTheReportsItDeclares) {
+  TempDir dir;
+  const fs::path repo = dir.path() / "repo";
+  copyApp(kSourceDir / "examples" / "Trailhead", repo);
+  const std::string job = blockAfter("**GitLab CI**", "yaml");
+  const auto run = runLine(yamlValue(job, "script:\n    - "), repo);
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_TRUE(fs::is_regular_file(repo / yamlValue(job, "codequality: ")));
+  EXPECT_TRUE(fs::is_regular_file(repo / yamlValue(job, "junit: ")));
+}
+
+TEST(ReadmeCommandsTest, XcodeRunScriptFailsTheBuildOnlyAtFailOn) {
+  const std::string script = blockAfter("**Xcode**", "sh");
+  ASSERT_TRUE(contains(script, "kestrivane analyze")) << script;
+  const auto runPhase = [&](const fs::path& sources, const fs::path& derived) {
+    const char* path = std::getenv("PATH");
+    return testing::runProgram(
+        {"bash", "-c", script}, sources,
+        {"PATH=" + testing::kestrivaneBinary().parent_path().string() + ":" +
+             (path != nullptr ? path : "/usr/bin:/bin"),
+         "SRCROOT=" + sources.string(), "DERIVED_FILE_DIR=" + derived.string()});
+  };
+  TempDir dir;
+  copyApp(kSourceDir / "examples" / "Trailhead", dir.path() / "app");
+  const auto failing = runPhase(dir.path() / "app", dir.path() / "derived");
+  EXPECT_EQ(failing.status, 1) << failing.out << failing.err;
+  EXPECT_TRUE(contains(failing.out, ": error: [A11Y.")) << failing.out;
+  EXPECT_TRUE(fs::exists(dir.path() / "derived" / "kestrivane-cache"));
+
+  // Only an info finding: shown, and the build goes on.
+  dir.write("minor/Badge.swift",
+            "struct Badge: View {\n  var body: some View {\n"
+            "    Text(\"1\").font(.system(size: 10))\n  }\n}\n");
+  const auto passing = runPhase(dir.path() / "minor", dir.path() / "derived");
+  EXPECT_EQ(passing.status, 0) << passing.out << passing.err;
+  EXPECT_TRUE(contains(passing.out, ": note: [A11Y.SWIFTUI.FIXED_FONT]")) << passing.out;
+}
+
+TEST(ReadmeCommandsTest, OneLineSuppressionSilencesOnlyItsLines) {
+  const std::string snippet = blockAfter("For one line only", "swift");
+  ASSERT_TRUE(contains(snippet, "// kestrivane:disable-next-line A11Y.SWIFTUI.FIXED_FONT"));
+  const auto fixedFontLines = [](const std::string& body) {
+    TempDir dir;
+    dir.write(
+        "app/Badge.swift",
+        "struct Badge: View {\n  let count: String\n  var body: some View {\n" + body + "  }\n}\n");
+    const auto run = testing::runKestrivane(
+        {"analyze", "--path", "app", "--output", "out", "--no-cache", "--format", "xcode"},
+        dir.path());
+    EXPECT_LE(run.status, 1) << run.out << run.err;
+    size_t count = 0;
+    for (size_t at = run.out.find("[A11Y.SWIFTUI.FIXED_FONT]"); at != std::string::npos;
+         at = run.out.find("[A11Y.SWIFTUI.FIXED_FONT]", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  // The snippet without its comments is the control: both lines are reported.
+  std::string unsuppressed;
+  std::istringstream lines(snippet);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("//")) continue;
+    unsuppressed += line.substr(0, line.find(" //")) + "\n";
+  }
+  EXPECT_EQ(fixedFontLines(unsuppressed), 2u) << unsuppressed;
+  EXPECT_EQ(fixedFontLines(snippet), 0u) << snippet;
+  // A third, uncommented line after them is still reported.
+  EXPECT_EQ(fixedFontLines(snippet + "Text(count).font(.system(size: 10))\n"), 1u);
 }
 
 }  // namespace

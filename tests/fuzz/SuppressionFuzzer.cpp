@@ -1,9 +1,10 @@
-// Suppression-directive parser: directives come out in line order, within the text's lines,
-// and the filter answers for them without failing.
+// Suppression-directive parsers: directives come out in line order, within the text's lines,
+// and the filters answer for them without failing.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "engine/LineSuppression.h"
 #include "engine/Suppression.h"
 
 using namespace kestrivane;
@@ -27,5 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (filter.isSuppressed(last.ruleId, maxLine) != disables) __builtin_trap();
   }
   (void)filter.isSuppressed("A11Y.SWIFTUI.MISSING_LABEL", maxLine);
+
+  const auto oneLine = LineSuppressionParser::parse(source);
+  previous = 1;
+  for (const auto& suppression : oneLine) {
+    if (suppression.line < previous || suppression.line > maxLine) __builtin_trap();
+    if (suppression.ruleIds.empty()) __builtin_trap();
+    for (const auto& id : suppression.ruleIds) {
+      if (id.empty()) __builtin_trap();
+    }
+    previous = suppression.line;
+  }
+  const LineSuppressionFilter lineFilter(oneLine);
+  for (const auto& suppression : oneLine) {
+    if (!lineFilter.isSuppressed(suppression.ruleIds.front(), suppression.targetLine())) {
+      __builtin_trap();
+    }
+  }
   return 0;
 }

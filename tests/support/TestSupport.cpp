@@ -25,6 +25,14 @@ std::filesystem::path fixturesDirectory() {
   return KESTRIVANE_FIXTURES;
 }
 
+std::filesystem::path sourceDirectory() {
+  return KESTRIVANE_SOURCE_DIR;
+}
+
+std::filesystem::path kestrivaneBinary() {
+  return KESTRIVANE_BINARY;
+}
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::string pattern =

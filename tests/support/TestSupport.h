@@ -48,6 +48,10 @@ std::string readFile(const std::filesystem::path& path);
 
 // tests/fixtures in the source tree.
 std::filesystem::path fixturesDirectory();
+// The source tree's root.
+std::filesystem::path sourceDirectory();
+// The kestrivane binary under test.
+std::filesystem::path kestrivaneBinary();
 
 // Result of running the real kestrivane binary.
 struct CommandResult {

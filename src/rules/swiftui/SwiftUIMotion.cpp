@@ -10,6 +10,7 @@
 #include "rules/ControlNames.h"
 #include "rules/RuleSupport.h"
 #include "rules/swiftui/ModifierChain.h"
+#include "shared/DecimalNumber.h"
 
 namespace kestrivane::rules {
 
@@ -46,7 +47,7 @@ bool isSlightScale(SyntaxNode value) {
   if (value.is(NodeKind::IntegerLiteral) || value.is(NodeKind::FloatLiteral)) {
     std::string_view text = value.trimmedText();
     double scale = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    auto [end, error] = parseDouble(text.data(), text.data() + text.size(), scale);
     return error == std::errc() && end == text.data() + text.size() && scale >= kSlightScaleMin &&
            scale <= kSlightScaleMax;
   }

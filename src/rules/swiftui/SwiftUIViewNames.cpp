@@ -83,7 +83,7 @@ constexpr auto kBuiltInViews = std::to_array<std::string_view>({
     "ZStack",
 });
 
-static_assert(std::ranges::is_sorted(kBuiltInViews));
+static_assert(std::is_sorted(kBuiltInViews.begin(), kBuiltInViews.end()));
 
 constexpr auto kTransparentViews = std::to_array<std::string_view>({"AnyView", "Group"});
 

@@ -1,0 +1,72 @@
+#include "report/CheckstyleWriter.h"
+
+#include <map>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "report/ReportPaths.h"
+#include "report/Utf16Columns.h"
+#include "report/XmlText.h"
+#include "shared/FileIO.h"
+
+namespace kestrivane::CheckstyleWriter {
+
+namespace {
+
+const char* severityOf(Severity severity) {
+  switch (severity) {
+    case Severity::blocker:
+    case Severity::major:
+      return "error";
+    case Severity::minor:
+      return "warning";
+    case Severity::info:
+      return "info";
+  }
+  return "info";
+}
+
+}  // namespace
+
+std::string generate(const std::vector<Finding>& findings, const std::string& workingDirectory) {
+  pugi::xml_document document;
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node root = document.append_child("checkstyle");
+  root.append_attribute("version") = "4.3";
+
+  Utf16Columns columns;
+  std::map<std::string, pugi::xml_node> files;
+  for (const Finding& finding : findings) {
+    const Location& location = finding.location();
+    const std::string absolutePath = ReportPaths::absolute(location.file, workingDirectory);
+    auto [entry, added] = files.try_emplace(absolutePath);
+    if (added) {
+      entry->second = root.append_child("file");
+      entry->second.append_attribute("name") =
+          xmlSafe(ReportPaths::forWorkingDirectory(absolutePath, workingDirectory)).c_str();
+    }
+    pugi::xml_node error = entry->second.append_child("error");
+    error.append_attribute("line") = static_cast<long long>(location.startLine);
+    const int64_t column = columns.convert(absolutePath, location.startLine, location.startColumn);
+    if (column >= 1) error.append_attribute("column") = static_cast<long long>(column);
+    error.append_attribute("severity") = severityOf(finding.severity());
+    error.append_attribute("message") =
+        xmlSafe(finding.title() + ": " + finding.fix().suggestion).c_str();
+    error.append_attribute("source") = xmlSafe(finding.id()).c_str();
+  }
+
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_default | pugi::format_no_declaration,
+                pugi::encoding_utf8);
+  return text.str();
+}
+
+void write(const std::vector<Finding>& findings, const std::string& workingDirectory,
+           const std::filesystem::path& path) {
+  writeFileAtomically(path, generate(findings, workingDirectory));
+}
+
+}  // namespace kestrivane::CheckstyleWriter

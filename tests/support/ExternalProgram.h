@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace kestrivane::testing {
+
+// Runs another program (looked up on PATH unless `argv[0]` holds a "/") in `workingDirectory`,
+// with standard input from /dev/null; status 127 when it could not be started. Tests use it
+// for the real consumers of our outputs: validators, pre-commit, the packaging tools.
+// `environment` entries ("NAME=value") replace or add to the test's own environment.
+CommandResult runProgram(const std::vector<std::string>& argv,
+                         const std::filesystem::path& workingDirectory,
+                         const std::vector<std::string>& environment = {});
+
+// The program's path on PATH, if any.
+std::optional<std::filesystem::path> findOnPath(const std::string& name);
+
+}  // namespace kestrivane::testing
