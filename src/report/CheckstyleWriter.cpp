@@ -5,29 +5,13 @@
 
 #include <pugixml.hpp>
 
+#include "report/DiagnosticLevel.h"
 #include "report/ReportPaths.h"
 #include "report/Utf16Columns.h"
 #include "report/XmlText.h"
 #include "shared/FileIO.h"
 
 namespace kestrivane::CheckstyleWriter {
-
-namespace {
-
-const char* severityOf(Severity severity) {
-  switch (severity) {
-    case Severity::blocker:
-    case Severity::major:
-      return "error";
-    case Severity::minor:
-      return "warning";
-    case Severity::info:
-      return "info";
-  }
-  return "info";
-}
-
-}  // namespace
 
 std::string generate(const std::vector<Finding>& findings, const std::string& workingDirectory) {
   pugi::xml_document document;
@@ -52,7 +36,8 @@ std::string generate(const std::vector<Finding>& findings, const std::string& wo
     error.append_attribute("line") = static_cast<long long>(location.startLine);
     const int64_t column = columns.convert(absolutePath, location.startLine, location.startColumn);
     if (column >= 1) error.append_attribute("column") = static_cast<long long>(column);
-    error.append_attribute("severity") = severityOf(finding.severity());
+    error.append_attribute("severity") =
+        std::string(diagnosticLevel(finding.severity(), "info")).c_str();
     error.append_attribute("message") =
         xmlSafe(finding.title() + ": " + finding.fix().suggestion).c_str();
     error.append_attribute("source") = xmlSafe(finding.id()).c_str();

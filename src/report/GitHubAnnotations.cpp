@@ -2,25 +2,13 @@
 
 #include <ostream>
 
+#include "report/DiagnosticLevel.h"
 #include "report/ReportPaths.h"
 #include "report/Utf16Columns.h"
 
 namespace kestrivane::GitHubAnnotations {
 
 namespace {
-
-std::string_view commandOf(Severity severity) {
-  switch (severity) {
-    case Severity::blocker:
-    case Severity::major:
-      return "error";
-    case Severity::minor:
-      return "warning";
-    case Severity::info:
-      return "notice";
-  }
-  return "notice";
-}
 
 std::string escaped(std::string_view text, bool property) {
   std::string result;
@@ -82,7 +70,7 @@ std::string generate(const std::vector<Finding>& findings, const std::string& wo
     properties += ",title=" + escapeProperty(finding.id());
     const std::string message =
         finding.title() + "\n" + finding.description() + "\nFix: " + finding.fix().suggestion;
-    text += "::" + std::string(commandOf(finding.severity())) + " " + properties +
+    text += "::" + std::string(diagnosticLevel(finding.severity(), "notice")) + " " + properties +
             "::" + escapeData(message) + "\n";
   }
   return text;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "report/DiagnosticLevel.h"
 #include "shared/FileIO.h"
 #include "shared/FindingsIO.h"
 #include "shared/LineSafeText.h"
@@ -37,19 +38,6 @@ std::string twoDecimals(double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.2f", value);
   return buffer;
-}
-
-std::string_view diagnosticLevel(Severity severity) {
-  switch (severity) {
-    case Severity::blocker:
-    case Severity::major:
-      return "error";
-    case Severity::minor:
-      return "warning";
-    case Severity::info:
-      return "note";
-  }
-  return "note";
 }
 
 }  // namespace
@@ -133,8 +121,8 @@ std::string generateXcodeOutput(const AnalysisResult& result) {
     const Location& location = finding.location();
     lines.push_back(lineSafe(location.file) + ":" + std::to_string(location.startLine) + ":" +
                     std::to_string(location.startColumn) + ": " +
-                    std::string(diagnosticLevel(finding.severity())) + ": [" + finding.id() + "] " +
-                    finding.title() + ": " + finding.fix().suggestion);
+                    std::string(diagnosticLevel(finding.severity(), "note")) + ": [" +
+                    finding.id() + "] " + finding.title() + ": " + finding.fix().suggestion);
   }
   return joinLines(lines);
 }

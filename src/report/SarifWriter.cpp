@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "report/DiagnosticLevel.h"
 #include "report/ReportPaths.h"
 #include "report/Utf16Columns.h"
 #include "shared/FileIO.h"
@@ -16,19 +17,6 @@ namespace {
 
 const char* const kInformationUri = KESTRIVANE_HOMEPAGE;
 const char* const kSchema = "https://json.schemastore.org/sarif-2.1.0.json";
-
-std::string_view levelOf(Severity severity) {
-  switch (severity) {
-    case Severity::blocker:
-    case Severity::major:
-      return "error";
-    case Severity::minor:
-      return "warning";
-    case Severity::info:
-      return "note";
-  }
-  return "note";
-}
 
 // Percent-encodes everything but unreserved characters and "/".
 std::string percentEncoded(std::string_view path) {
@@ -85,7 +73,7 @@ Json ruleDescriptor(const RuleInfo& rule, const std::map<std::string, Reference>
                   {"fullDescription", {{"text", rule.description}}},
                   {"help", {{"text", help}}}};
   if (!helpUri.empty()) descriptor["helpUri"] = helpUri;
-  descriptor["defaultConfiguration"] = {{"level", levelOf(rule.severity)}};
+  descriptor["defaultConfiguration"] = {{"level", diagnosticLevel(rule.severity, "note")}};
   descriptor["properties"] = {{"tags", tags}, {"framework", toText(rule.framework)}};
   return descriptor;
 }
@@ -100,7 +88,7 @@ class ResultBuilder {
     if (auto index = ruleIndexes_.find(finding.id()); index != ruleIndexes_.end()) {
       result["ruleIndex"] = index->second;
     }
-    result["level"] = levelOf(finding.severity());
+    result["level"] = diagnosticLevel(finding.severity(), "note");
     result["message"] = {{"text", finding.description() + "\nFix: " + finding.fix().suggestion}};
     result["locations"] = Json::array({location(finding.location())});
     result["partialFingerprints"] = {{"kestrivaneFingerprint/v1", finding.fingerprint()}};
