@@ -29,19 +29,19 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& overr
 
 }  // namespace
 
-CommandResult runProgram(const std::vector<std::string>& argv,
-                         const std::filesystem::path& workingDirectory,
-                         const std::vector<std::string>& environment) {
-  CommandResult result;
-  result.status = 127;
-  if (argv.empty()) return result;
-  TempDir streams;
-  const std::string outPath = (streams.path() / "stdout").string();
-  const std::string errPath = (streams.path() / "stderr").string();
+int startProgram(const std::vector<std::string>& argv,
+                 const std::filesystem::path& workingDirectory,
+                 const std::filesystem::path& outPath, const std::filesystem::path& errPath,
+                 const std::vector<std::string>& environment) {
+  if (argv.empty()) return -1;
   std::vector<std::string> arguments = argv;
   std::vector<char*> raw;
   for (auto& argument : arguments) raw.push_back(argument.data());
   raw.push_back(nullptr);
+  std::vector<std::string> variables = mergedEnvironment(environment);
+  std::vector<char*> rawVariables;
+  for (auto& variable : variables) rawVariables.push_back(variable.data());
+  rawVariables.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -53,18 +53,28 @@ CommandResult runProgram(const std::vector<std::string>& argv,
   const std::string directory = workingDirectory.string();
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
-  std::vector<std::string> variables = mergedEnvironment(environment);
-  std::vector<char*> rawVariables;
-  for (auto& variable : variables) rawVariables.push_back(variable.data());
-  rawVariables.push_back(nullptr);
   const int spawned =
       posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), rawVariables.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
+  return spawned == 0 ? pid : -1;
+}
+
+int exitStatusOf(int waitStatus) {
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+CommandResult runProgram(const std::vector<std::string>& argv,
+                         const std::filesystem::path& workingDirectory,
+                         const std::vector<std::string>& environment) {
+  CommandResult result;
+  result.status = 127;
+  TempDir streams;
+  const std::filesystem::path outPath = streams.path() / "stdout";
+  const std::filesystem::path errPath = streams.path() / "stderr";
+  const pid_t pid = startProgram(argv, workingDirectory, outPath, errPath, environment);
+  if (pid < 0) return result;
   int status = 0;
-  if (::waitpid(pid, &status, 0) == pid) {
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  if (::waitpid(pid, &status, 0) == pid) result.status = exitStatusOf(status);
   result.out = readFile(outPath);
   result.err = readFile(errPath);
   return result;
