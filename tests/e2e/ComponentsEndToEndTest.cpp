@@ -55,8 +55,10 @@ const Case kCases[] = {
      "let close = UIButton(type: .system)\nclose.setTitle(\"\", for: .normal)\n",
      "let close = PrimaryButton(type: .system)\nclose.setTitle(\"\", for: .normal)\n"},
     {"ImageViewOutlet",
-     "class VC: UIViewController {\n  @IBOutlet weak var photo: UIImageView!\n}\n",
-     "class VC: UIViewController {\n  @IBOutlet weak var photo: AppImageView!\n}\n"},
+     "class VC: UIViewController {\n  @IBOutlet weak var photo: UIImageView!\n"
+     "  override func viewDidLoad() { photo.isAccessibilityElement = true }\n}\n",
+     "class VC: UIViewController {\n  @IBOutlet weak var photo: AppImageView!\n"
+     "  override func viewDidLoad() { photo.isAccessibilityElement = true }\n}\n"},
 };
 
 // Every finding of the last run as "ID line:column severity title | description", by file.
