@@ -2,15 +2,16 @@
 
 namespace kestrivane {
 
-ConfigError ConfigError::fileNotFound(std::string path) {
+ConfigError ConfigError::fileNotFound(const std::string& path) {
   return {Kind::fileNotFound, "Configuration file not found: " + path};
 }
 
-ConfigError ConfigError::invalidJSON(std::string path, std::string underlyingDescription) {
+ConfigError ConfigError::invalidJSON(const std::string& path,
+                                     const std::string& underlyingDescription) {
   return {Kind::invalidJSON, "Invalid JSON in " + path + ": " + underlyingDescription};
 }
 
-ConfigError ConfigError::unknownPreset(std::string name) {
+ConfigError ConfigError::unknownPreset(const std::string& name) {
   return {Kind::unknownPreset, "Unknown preset: " + name};
 }
 

@@ -12,9 +12,9 @@ class ConfigError : public std::exception {
  public:
   enum class Kind { fileNotFound, invalidJSON, unknownPreset, circularExtends };
 
-  static ConfigError fileNotFound(std::string path);
-  static ConfigError invalidJSON(std::string path, std::string underlyingDescription);
-  static ConfigError unknownPreset(std::string name);
+  static ConfigError fileNotFound(const std::string& path);
+  static ConfigError invalidJSON(const std::string& path, const std::string& underlyingDescription);
+  static ConfigError unknownPreset(const std::string& name);
   static ConfigError circularExtends(std::vector<std::string> chain);
 
   Kind kind() const { return kind_; }

@@ -38,13 +38,13 @@ void appendFindingList(std::vector<std::string>& lines, const std::string& headi
                        const std::vector<Finding>& findings) {
   if (findings.empty()) return;
   lines.push_back(heading);
-  lines.push_back("");
+  lines.emplace_back("");
   for (const Finding& finding : findings) {
     lines.push_back("- **[" + upper(toText(finding.severity())) + "]** `" + finding.id() +
                     "`: " + finding.title());
     lines.push_back("  - Location: " + place(finding));
   }
-  lines.push_back("");
+  lines.emplace_back("");
 }
 
 int64_t requiredInteger(const nlohmann::json& json, const char* key) {
@@ -131,23 +131,23 @@ std::string generateMarkdown(const BaselineComparison& comparison) {
       "| Risk Score | " + std::to_string(comparison.riskScore()) + "/100 |",
       ""};
   if (comparison.hasRegressions()) {
-    lines.push_back("**Status: REGRESSION DETECTED**");
+    lines.emplace_back("**Status: REGRESSION DETECTED**");
   } else if (!comparison.newFindings().empty()) {
-    lines.push_back("**Status: NEW FINDINGS** (but below threshold)");
+    lines.emplace_back("**Status: NEW FINDINGS** (but below threshold)");
   } else if (!comparison.resolvedFindings().empty()) {
-    lines.push_back("**Status: IMPROVED** (findings resolved)");
+    lines.emplace_back("**Status: IMPROVED** (findings resolved)");
   } else {
-    lines.push_back("**Status: STABLE** (no changes)");
+    lines.emplace_back("**Status: STABLE** (no changes)");
   }
-  lines.push_back("");
+  lines.emplace_back("");
 
   if (comparison.hasRegressions()) {
-    lines.push_back("## Regressions");
-    lines.push_back("");
+    lines.emplace_back("## Regressions");
+    lines.emplace_back("");
     for (const Regression& regression : comparison.regressions()) {
       const Finding& finding = regression.finding;
       lines.push_back("### " + finding.title());
-      lines.push_back("");
+      lines.emplace_back("");
       lines.push_back("- **Type**: " + std::string(toText(regression.type)));
       lines.push_back("- **Rule**: `" + finding.id() + "`");
       lines.push_back("- **Severity**: " + std::string(toText(finding.severity())));
@@ -156,7 +156,7 @@ std::string generateMarkdown(const BaselineComparison& comparison) {
                         std::string(toText(*regression.previousSeverity)));
       }
       lines.push_back("- **Location**: " + place(finding));
-      lines.push_back("");
+      lines.emplace_back("");
     }
   }
   appendFindingList(lines, "## New Findings", comparison.newFindings());
@@ -182,14 +182,14 @@ std::string comparisonSummaryText(const BaselineComparison& comparison) {
       "Regressions: " + std::to_string(comparison.regressions().size()),
       "Risk score: " + std::to_string(comparison.riskScore()) + "/100"};
   if (comparison.hasRegressions()) {
-    lines.push_back("");
-    lines.push_back("REGRESSIONS DETECTED:");
+    lines.emplace_back("");
+    lines.emplace_back("REGRESSIONS DETECTED:");
     for (const Regression& regression : comparison.regressions()) {
       lines.push_back("  - [" + std::string(toText(regression.type)) + "] " +
                       regression.finding.id() + ": " + regression.finding.title());
     }
   }
-  lines.push_back("");
+  lines.emplace_back("");
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;

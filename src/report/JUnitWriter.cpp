@@ -36,7 +36,8 @@ std::string generate(const std::vector<Finding>& findings, const std::vector<std
     if (!rulesWithFindings.contains(id)) passingRules.push_back(id);
   }
 
-  const auto tests = static_cast<long long>(cases.size() + passingRules.size());
+  const auto tests =
+      static_cast<long long>(cases.size()) + static_cast<long long>(passingRules.size());
   // Failures count failing test cases, as JUnit counts them; each case lists its findings.
   const auto failures = static_cast<long long>(cases.size());
   pugi::xml_document document;

@@ -62,8 +62,8 @@ std::string generateMarkdown(const AnalysisResult& result) {
       "| Duration | " + twoDecimals(result.duration) + "s |",
       ""};
   if (!result.findings.empty()) {
-    lines.push_back("### Findings by Severity");
-    lines.push_back("");
+    lines.emplace_back("### Findings by Severity");
+    lines.emplace_back("");
     const auto counts = result.countsBySeverity();
     for (Severity severity :
          {Severity::blocker, Severity::major, Severity::minor, Severity::info}) {
@@ -71,41 +71,41 @@ std::string generateMarkdown(const AnalysisResult& result) {
       if (it == counts.end() || it->second < 1) continue;
       lines.push_back("- **" + capitalized(toText(severity)) + "**: " + std::to_string(it->second));
     }
-    lines.push_back("");
+    lines.emplace_back("");
 
-    lines.push_back("## Findings");
-    lines.push_back("");
+    lines.emplace_back("## Findings");
+    lines.emplace_back("");
     size_t number = 0;
     for (const Finding& finding : result.findings) {
       ++number;
       lines.push_back("### " + std::to_string(number) + ". " + finding.title());
-      lines.push_back("");
+      lines.emplace_back("");
       lines.push_back("- **Rule**: `" + finding.id() + "`");
       lines.push_back("- **Severity**: " + std::string(toText(finding.severity())));
       lines.push_back("- **Confidence**: " + percent(finding.confidence()));
       lines.push_back("- **Location**: `" + lineSafe(finding.location().file) + ":" +
                       std::to_string(finding.location().startLine) + "`");
-      lines.push_back("");
+      lines.emplace_back("");
       lines.push_back(finding.description());
-      lines.push_back("");
+      lines.emplace_back("");
       if (!finding.evidence().snippets.empty()) {
-        lines.push_back("**Code:**");
-        lines.push_back("```swift");
+        lines.emplace_back("**Code:**");
+        lines.emplace_back("```swift");
         for (const Snippet& snippet : finding.evidence().snippets) lines.push_back(snippet.code);
-        lines.push_back("```");
-        lines.push_back("");
+        lines.emplace_back("```");
+        lines.emplace_back("");
       }
       lines.push_back("**Fix:** " + finding.fix().suggestion);
-      lines.push_back("");
+      lines.emplace_back("");
     }
   }
   if (!result.parseErrors.empty()) {
-    lines.push_back("## Parse Errors");
-    lines.push_back("");
+    lines.emplace_back("## Parse Errors");
+    lines.emplace_back("");
     for (const ParseError& error : result.parseErrors) {
       lines.push_back("- `" + lineSafe(error.file) + "`: " + error.message);
     }
-    lines.push_back("");
+    lines.emplace_back("");
   }
   return joinLines(lines);
 }

@@ -38,7 +38,7 @@ RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, Anal
     : filePath_(std::move(filePath)),
       sourceCode_(sourceCode),
       sourceLines_(splitSourceLines(sourceCode)),
-      mode_(mode) {}
+      mode_(std::move(mode)) {}
 
 std::string RuleContext::snippet(int64_t startLine, int64_t endLine) const {
   const auto lineCount = static_cast<int64_t>(sourceLines_.size());

@@ -65,6 +65,7 @@ void HiddenButAccessibleRule::visitPost(SyntaxNode node) {
   // alpha 0 stays reachable. Precise mode judges the faded views instead of the hidden ones.
   const auto& judged = context().precise() ? transparentViews_ : hiddenViews_;
   std::vector<NamedPlace> places;
+  places.reserve(judged.size());
   for (const auto& [name, place] : judged) places.push_back({name, &place});
   sortByPlace(places);
   for (const NamedPlace& entry : places) {
