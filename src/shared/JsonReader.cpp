@@ -146,7 +146,7 @@ void JsonReader::readWindow(std::string_view window, const Window& origin, const
   const auto offset = [&](const char* position) {
     // A window's own opening bytes stand for the place where it starts in the text.
     position = std::max(position, origin.windowStart_);
-    return static_cast<size_t>(origin.inText({position, 0}).data() - textStart);
+    return static_cast<size_t>(origin.inText(position) - textStart);
   };
   const auto stoppedAt = [&](ondemand::document& document) {
     const char* position = nullptr;
@@ -210,8 +210,7 @@ void JsonReader::readArrayInWindows(std::string_view text, const ReadElement& re
             continue;
           }
           read(value, origin);
-          next = static_cast<size_t>(origin.inText({value.current_location().value(), 0}).data() -
-                                     text.data());
+          next = static_cast<size_t>(origin.inText(value.current_location().value()) - text.data());
         }
       });
       return;  // only the last window can read to its end

@@ -62,7 +62,11 @@ class JsonReader {
    public:
     // The bytes of the text that `view`, a view into the window (raw_json()), shows.
     std::string_view inText(std::string_view view) const {
-      return {textStart_ + (view.data() - windowStart_), view.size()};
+      return {inText(view.data()), view.size()};
+    }
+    // The byte of the text that `position`, a byte of the window, came from.
+    const char* inText(const char* position) const {
+      return textStart_ + (position - windowStart_);
     }
 
    private:
