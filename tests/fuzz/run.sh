@@ -26,6 +26,8 @@ for target in $targets; do
   mkdir -p "$work"
   seeds=()
   [ -d "$corpus" ] && seeds+=("$corpus")
+  # Both parsers read the same Swift: the native one also starts from the tree-sitter seeds.
+  [ "$target" = fuzz_native_parser ] && seeds+=("$root/tests/fuzz/corpus/syntax")
   echo "== $target for ${seconds}s"
   if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
       -artifact_prefix="$build/$target-" "$work" "${seeds[@]}"; then

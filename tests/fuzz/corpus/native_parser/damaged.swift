@@ -1,5 +1,0 @@
-func f() {
-  let = = )
-  Button("x") { Image("y") }
-}
-}}
