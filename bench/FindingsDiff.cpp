@@ -19,6 +19,7 @@
 #include "rules/RuleRunner.h"
 #include "syntax/NativeParser.h"
 #include "syntax/SyntaxTree.h"
+#include "syntax/oracle/TreeSitterOracle.h"
 
 using namespace kestrivane;
 namespace fs = std::filesystem;
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
-    auto lowered = syntax::SyntaxTree::parse(text);
+    auto lowered = syntax::parseWithOracle(text);
     auto native = syntax::parseNative(text);
     skippedLowered += lowered->hasSevereSyntaxIssues();
     skippedNative += native->hasSevereSyntaxIssues();

@@ -1,6 +1,6 @@
 // Reference programs for the benchmark: the same files as a kestrivane run, one thread,
 //   FloorBench parse DIR   tree-sitter parse only (the floor we cannot beat)
-//   FloorBench lower DIR   parse + lowering into our tree + one full walk, no rules
+//   FloorBench lower DIR   the product's parse into our tree + one full walk, no rules
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "syntax/SyntaxTree.h"
+#include "syntax/oracle/TreeSitterOracle.h"
 
 namespace {
 

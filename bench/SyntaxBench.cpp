@@ -14,6 +14,7 @@
 #include "syntax/Lexer.h"
 #include "syntax/NativeParser.h"
 #include "syntax/SyntaxTree.h"
+#include "syntax/oracle/TreeSitterOracle.h"
 
 using namespace kestrivane::syntax;
 namespace fs = std::filesystem;
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     addedBytes = 0;
     nodes = 0;
     for (const std::string& file : files) {
-      auto tree = SyntaxTree::parse(file);
+      auto tree = parseWithOracle(file);
       CountingWalker walker;
       walker.walk(tree->root());
       sink += walker.count;

@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "syntax/NativeParser.h"
+
 namespace kestrivane::syntax {
+
+std::unique_ptr<SyntaxTree> SyntaxTree::parse(std::string source) {
+  if (source.size() < kNoNode - 1) return parseNative(std::move(source));
+  // Node offsets are 32-bit: a longer text keeps the source file node alone, marked severe.
+  std::unique_ptr<SyntaxTree> tree(new SyntaxTree());
+  tree->source_ = std::move(source);
+  tree->lineStarts_ = {0};
+  tree->unparsed_ = true;
+  tree->pack({NodeData{NodeKind::SourceFile, 0, kNoNode, 1, 0, 0, 0, 0, 0, 0}});
+  return tree;
+}
 
 SourcePosition SyntaxTree::position(uint32_t offset) const {
   offset = std::min<uint32_t>(offset, static_cast<uint32_t>(source_.size()));

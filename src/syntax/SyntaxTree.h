@@ -238,13 +238,10 @@ struct SyntaxNode::DescendantRange {
 // Node texts are slices of `source()`; the tree owns a copy of the text.
 class SyntaxTree {
  public:
-  // Parses any bytes; never fails. Parses that run past the time bound are marked severe
-  // (the tree is then the source file node alone). Directive lines and comments are
-  // blanked in the text tree-sitter sees; node texts always come from `source`.
+  // Parses any bytes with the native parser (parseNative); never fails, takes time linear
+  // in the text. A text too long for 32-bit offsets is not parsed: it is marked severe and
+  // the tree is the source file node alone.
   static std::unique_ptr<SyntaxTree> parse(std::string source);
-  // The same with another time bound for tree-sitter (microseconds, 0 = none).
-  static std::unique_ptr<SyntaxTree> parse(std::string source, uint64_t timeoutMicros);
-  static constexpr uint64_t kDefaultTimeoutMicros = 3'000'000;
 
   std::string_view source() const { return source_; }
   // Reads every name in `aliases` as the name it maps to: a DeclRef spelled `from` (callee,
@@ -300,8 +297,9 @@ class SyntaxTree {
   int damageCount() const { return damageCount_; }
   // Byte offset of the first damage the native parser met (kNoNode when none, or unknown).
   uint32_t firstDamageOffset() const { return firstDamageOffset_; }
-  // More than 20 damage marks, or a parse that ran out of time.
-  bool hasSevereSyntaxIssues() const { return timedOut_ || damageCount_ > 20; }
+  // More than 20 damage marks, or a text that was not parsed (too long, or the reference
+  // parser ran out of time).
+  bool hasSevereSyntaxIssues() const { return unparsed_ || damageCount_ > 20; }
 
   // Bytes held by this tree: the object itself, the packed nodes, the escape and span
   // tables and the line table, plus the buffer of its copy of the source text.
@@ -361,7 +359,7 @@ class SyntaxTree {
   std::vector<uint32_t> lineStarts_;                       // offset of the first byte of every line
   int damageCount_ = 0;
   uint32_t firstDamageOffset_ = kNoNode;
-  bool timedOut_ = false;
+  bool unparsed_ = false;
 };
 
 inline NodeKind SyntaxNode::kind() const {
@@ -397,9 +395,5 @@ class SyntaxVisitor {
   virtual void visitPost(SyntaxNode node) { (void)node; }
   void walk(SyntaxNode root);
 };
-
-// Tree-sitter parse with nothing else, for measuring the parser floor.
-// Returns the number of tree-sitter nodes.
-size_t parseOnly(std::string_view source);
 
 }  // namespace kestrivane::syntax

@@ -52,9 +52,11 @@ TEST(DebianPackageTest, ControlFieldsAndTheUnpackedBinary) {
   // Every shared library the binary links comes from a declared package.
   const std::string depends = field("Depends");
   for (const char* package :
-       {"libc6", "libstdc++6", "libtree-sitter0", "libre2-", "libssl3", "libicu", "libpugixml"}) {
+       {"libc6", "libstdc++6", "libre2-", "libssl3", "libicu", "libpugixml"}) {
     EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
   }
+  // The product parses with its own parser; tree-sitter is a tool for the tests alone.
+  EXPECT_EQ(depends.find("tree-sitter"), std::string::npos) << depends;
 
   const fs::path root = dir.path() / "root";
   ASSERT_EQ(runProgram({"dpkg-deb", "-x", deb.string(), root.string()}, dir.path()).status, 0);

@@ -11,24 +11,19 @@
 #include "support/TestSupport.h"
 #include "syntax/NativeParser.h"
 #include "syntax/SyntaxTree.h"
+#include "syntax/oracle/TreeSitterOracle.h"
 
 namespace kestrivane::syntax {
 namespace {
 
-using syntax::testing::printTree;
+using syntax::testing::printTopLevel;
 
 std::string printNative(const std::string& source) {
-  auto tree = parseNative(source);
-  std::string out;
-  for (SyntaxNode child : tree->root().children()) {
-    if (!out.empty()) out += " | ";
-    out += printTree(child);
-  }
-  return out;
+  return printTopLevel(*parseNative(source));
 }
 
 std::string printLowered(const std::string& source) {
-  return syntax::testing::printSource(source);
+  return printTopLevel(*parseWithOracle(source));
 }
 
 // Constructs both parsers agree on: the native tree must be the lowered tree.
@@ -236,7 +231,7 @@ TEST(NativeParserTest, TriviaAndSpansMatchTheLoweredTree) {
       "a\r\nb\rc\n  é = \"ü\"\n",
   };
   for (const char* source : sources) {
-    auto lowered = SyntaxTree::parse(source);
+    auto lowered = parseWithOracle(source);
     auto native = parseNative(source);
     ASSERT_EQ(native->nodeCount(), lowered->nodeCount()) << source;
     for (uint32_t i = 0; i < native->nodeCount(); ++i) {

@@ -41,15 +41,19 @@ inline std::string printTree(SyntaxNode root) {
   return printer.out;
 }
 
-// The printed form of every top-level node of `source`, separated by " | ".
-inline std::string printSource(const std::string& source) {
-  auto tree = SyntaxTree::parse(source);
+// The printed form of every top-level node of a tree, separated by " | ".
+inline std::string printTopLevel(const SyntaxTree& tree) {
   std::string out;
-  for (SyntaxNode child : tree->root().children()) {
+  for (SyntaxNode child : tree.root().children()) {
     if (!out.empty()) out += " | ";
     out += printTree(child);
   }
   return out;
+}
+
+// The same for the tree the rules see of `source`.
+inline std::string printSource(const std::string& source) {
+  return printTopLevel(*SyntaxTree::parse(source));
 }
 
 }  // namespace kestrivane::syntax::testing

@@ -17,6 +17,7 @@
 
 #include "syntax/NativeParser.h"
 #include "syntax/SyntaxTree.h"
+#include "syntax/oracle/TreeSitterOracle.h"
 
 using namespace kestrivane::syntax;
 namespace fs = std::filesystem;
@@ -55,7 +56,7 @@ bool sameNode(const NodeData& a, const NodeData& b) {
 class Differ {
  public:
   void compare(const std::string& path, const std::string& text) {
-    auto lowered = SyntaxTree::parse(text);
+    auto lowered = parseWithOracle(text);
     auto native = parseNative(text);
     ++files_;
     bool identical = lowered->nodeCount() == native->nodeCount();

@@ -1,13 +1,14 @@
-// kestrivane-syntax-dump [--offsets] [--native] FILE: prints the syntax tree of a Swift file,
-// one node a line, with its kind, its position after leading trivia, its end and its trimmed
-// text. --native parses with the hand-written parser instead of tree-sitter.
+// kestrivane-syntax-dump [--offsets] [--tree-sitter] FILE: prints the syntax tree of a Swift
+// file, one node a line, with its kind, its position after leading trivia, its end and its
+// trimmed text. --tree-sitter shows the reference parser's lowered tree instead of the tree
+// the rules see.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include "syntax/NativeParser.h"
 #include "syntax/SyntaxTree.h"
+#include "syntax/oracle/TreeSitterOracle.h"
 
 using namespace kestrivane::syntax;
 
@@ -64,19 +65,19 @@ class Printer : public SyntaxVisitor {
 int main(int argc, char** argv) {
   std::string path;
   bool trivia = false;
-  bool native = false;
+  bool treeSitter = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--offsets") {
       trivia = true;
-    } else if (arg == "--native") {
-      native = true;
+    } else if (arg == "--tree-sitter") {
+      treeSitter = true;
     } else {
       path = arg;
     }
   }
   if (path.empty()) {
-    std::cerr << "usage: kestrivane-syntax-dump [--offsets] [--native] FILE\n";
+    std::cerr << "usage: kestrivane-syntax-dump [--offsets] [--tree-sitter] FILE\n";
     return 64;
   }
   std::ifstream in(path, std::ios::binary);
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  auto tree = native ? parseNative(buffer.str()) : SyntaxTree::parse(buffer.str());
+  auto tree = treeSitter ? parseWithOracle(buffer.str()) : SyntaxTree::parse(buffer.str());
   Printer(trivia).walk(tree->root());
   std::cout << "nodes: " << tree->nodeCount() << ", damage: " << tree->damageCount()
             << (tree->hasSevereSyntaxIssues() ? " (severe)" : "")

@@ -1,4 +1,4 @@
-#include "syntax/ParserInput.h"
+#include "syntax/oracle/ParserInput.h"
 
 namespace kestrivane::syntax {
 

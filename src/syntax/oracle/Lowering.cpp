@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "syntax/ParserInput.h"
 #include "syntax/SyntaxTree.h"
-#include "syntax/TreeSitterParser.h"
+#include "syntax/oracle/ParserInput.h"
+#include "syntax/oracle/TreeSitterOracle.h"
+#include "syntax/oracle/TreeSitterParser.h"
 
 extern "C" const TSLanguage* tree_sitter_swift();
 
@@ -1227,7 +1228,7 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
   tree->buildLineTable();
 
   if (text.size() >= kNoNode - 1) {  // offsets are 32-bit
-    tree->timedOut_ = true;
+    tree->unparsed_ = true;
     tree->pack({NodeData{NodeKind::SourceFile, 0, kNoNode, 1, 0, 0, 0, 0, 0, 0}});
     return tree;
   }
@@ -1236,7 +1237,7 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
   TSTree* tsTree = parseWithTreeSitter(parsed, timeoutMicros);
   Lowering lowering(*tree, parsed, std::move(blanked.lines));
   if (tsTree == nullptr) {
-    tree->timedOut_ = true;
+    tree->unparsed_ = true;
     lowering.open(NodeKind::SourceFile, kNoNode);
   } else {
     lowering.lower(tsTree);
@@ -1247,11 +1248,7 @@ std::unique_ptr<SyntaxTree> Lowering::run(std::string source, uint64_t timeoutMi
   return tree;
 }
 
-std::unique_ptr<SyntaxTree> SyntaxTree::parse(std::string source) {
-  return Lowering::run(std::move(source), kDefaultTimeoutMicros);
-}
-
-std::unique_ptr<SyntaxTree> SyntaxTree::parse(std::string source, uint64_t timeoutMicros) {
+std::unique_ptr<SyntaxTree> parseWithOracle(std::string source, uint64_t timeoutMicros) {
   return Lowering::run(std::move(source), timeoutMicros);
 }
 

@@ -1,7 +1,7 @@
-#include "syntax/TreeSitterParser.h"
+#include "syntax/oracle/TreeSitterParser.h"
 
-#include "syntax/ParserInput.h"
-#include "syntax/SyntaxTree.h"
+#include "syntax/oracle/ParserInput.h"
+#include "syntax/oracle/TreeSitterOracle.h"
 
 extern "C" const TSLanguage* tree_sitter_swift();
 
@@ -38,8 +38,8 @@ TSTree* parseWithTreeSitter(std::string_view text, uint64_t timeoutMicros) {
 
 size_t parseOnly(std::string_view source) {
   ParserInput blanked = prepareParserInput(source);
-  TSTree* tree = parseWithTreeSitter(blanked.text.empty() ? source : blanked.text,
-                                     SyntaxTree::kDefaultTimeoutMicros);
+  TSTree* tree =
+      parseWithTreeSitter(blanked.text.empty() ? source : blanked.text, kOracleTimeoutMicros);
   if (tree == nullptr) return 0;
   // Count the nodes so the work of reading the tree is comparable with a lowering.
   size_t count = 0;
