@@ -12,15 +12,10 @@ namespace kestrivane::rules {
 //   `NavigationLink(title) { Detail() }`): a title, the trailing closure is something else;
 // - otherwise the trailing closure (`Button(action: act) { ... }`,
 //   `NavigationLink(destination: D()) { ... }`, `Toggle(isOn: $on) { ... }`).
-// A `label:` closure that starts a line of its own (`Button { act() }` then `label: { ... }`
-// below) is left beside the call by the parser; it is the label all the same.
 // Null content when the call has none of these.
 struct ControlLabel {
   SyntaxNode content;
   bool isTitle = false;
-  // For a label left beside the call: the expression it heads, with the modifiers chained
-  // on the control after it (`label: { ... }.buttonStyle(.plain)`); null otherwise.
-  SyntaxNode detachedChain;
 
   // True when `node` is the content or lies inside it.
   bool contains(SyntaxNode node) const;
@@ -28,8 +23,7 @@ struct ControlLabel {
   bool showsText() const;
   // An `Image` view in the content and no text.
   bool showsOnlyImages() const;
-  // An accessibility label applied inside the content (on the image or a container), or
-  // chained on a detached label.
+  // An accessibility label applied inside the content (on the image or a container).
   bool namesItself() const;
 };
 

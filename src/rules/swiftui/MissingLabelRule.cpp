@@ -58,23 +58,6 @@ std::string_view controlName(SyntaxNode call) {
   return callee.is(NodeKind::MemberAccess) ? callee.memberName() : callee.baseName();
 }
 
-// Located on the control. Precise mode reads a `label:` closure that the parser left beside
-// the call (written on a line of its own); the finding then spans the call and that label, as
-// the control is written.
-Finding makeControlFinding(const RuleInfo& info, const RuleContext& context, SyntaxNode control,
-                           FindingText text) {
-  const ControlLabel label = context.precise() ? controlLabelOf(control) : ControlLabel{};
-  if (!label.detachedChain) return makeNodeFinding(info, context, control, std::move(text));
-  const syntax::SyntaxTree& tree = control.tree();
-  const uint32_t start = control.start();
-  const uint32_t end = label.content.end();
-  const syntax::SourcePosition from = tree.position(start);
-  const syntax::SourcePosition to = tree.position(end);
-  return makeFindingAt(info,
-                       Location{context.filePath(), from.line, from.column, to.line, to.column},
-                       trimWhitespace(tree.source().substr(start, end - start)), std::move(text));
-}
-
 }  // namespace
 
 const RuleInfo& MissingLabelRule::staticInfo() {
@@ -101,7 +84,7 @@ void MissingLabelRule::visit(SyntaxNode node) {
   if (!reported) return;
   processedPositions_.insert(key);
   const std::string control(controlName(node));
-  report(makeControlFinding(
+  report(makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{
           .title = "Button missing accessibility label",
