@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what a build needs and is not on the machine yet: Debian packages and the
+# Installs what a build needs and is not on the machine yet: Debian packages, the
 # pinned tree-sitter-swift grammar and the SARIF validator the tests use (from the npm
-# registry, through package-lock.json).
+# registry, through package-lock.json), and with --tests the real-code corpus the parser
+# differential test runs on.
 # On a ready machine it only checks and returns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libtree-sitter-dev libcli11-dev
   nlohmann-json3-dev libsimdjson-dev libpugixml-dev libre2-dev libssl-dev libicu-dev libgtest-dev
-  nodejs npm git pre-commit)
+  nodejs npm git pre-commit python3 openssl)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -43,3 +44,8 @@ fi
 for validator in node_modules/@microsoft/sarif-multitool-*/Sarif.Multitool; do
   [[ ! -f "$validator" || -x "$validator" ]] || chmod u+x "$validator"
 done
+# Swift sources of pinned npm packages, checked against their integrity hashes, in the
+# git-ignored bench/real-corpus/; packages already there at the pinned version are skipped.
+if [[ "${1:-}" == --tests ]]; then
+  bench/precision/fetch-corpus.sh --quiet
+fi

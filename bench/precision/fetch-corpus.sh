@@ -4,7 +4,9 @@
 # Every tarball is checked against its pinned sha512 before anything is unpacked, and only
 # regular .swift files are kept. Packages already unpacked at the pinned integrity are skipped.
 #
-#   bench/precision/fetch-corpus.sh [DIR]        # default DIR: bench/real-corpus/
+#   bench/precision/fetch-corpus.sh [--quiet] [DIR]
+#                                                # default DIR: bench/real-corpus/; --quiet
+#                                                # prints only what it fetches or removes
 #   bench/precision/fetch-corpus.sh --pin NAME@VERSION
 #                                                # prints the packages.txt line for a package
 set -euo pipefail
@@ -29,7 +31,13 @@ if [[ "${1:-}" == --pin ]]; then
   printf '%s\t%s\n' "$2" "$integrity"
   exit 0
 fi
-[[ "${1:-}" != -* ]] || die "usage: $0 [DIR] | --pin NAME@VERSION"
+quiet=false
+if [[ "${1:-}" == --quiet ]]; then
+  quiet=true
+  shift
+fi
+[[ "${1:-}" != -* ]] || die "usage: $0 [--quiet] [DIR] | --pin NAME@VERSION"
+changed=false
 
 dest=${1:-"$here/../real-corpus"}
 mkdir -p "$dest"
@@ -47,7 +55,7 @@ while IFS=$'\t' read -r package integrity; do
   wanted["$folder"]=1
 
   if [[ -f "$folder/$stampName" && "$(<"$folder/$stampName")" == "$integrity" ]]; then
-    echo "up to date  $package"
+    $quiet || echo "up to date  $package"
     continue
   fi
 
@@ -71,6 +79,7 @@ while IFS=$'\t' read -r package integrity; do
   mv "$folder.partial" "$folder"
   count=$(find "$folder" -type f -name '*.swift' | wc -l)
   echo "fetched     $package ($count Swift files)"
+  changed=true
 done <"$list"
 
 # Folders this script unpacked earlier for packages no longer pinned are removed.
@@ -80,8 +89,10 @@ for stamp in "$dest"/*/"$stampName"; do
   if [[ -z "${wanted[$folder]:-}" ]]; then
     echo "removed     $(basename "$folder") (no longer pinned)"
     rm -rf "$folder"
+    changed=true
   fi
 done
+$quiet && ! $changed && exit 0
 
 files=$(find "$dest" -type f -name '*.swift' | wc -l)
 bytes=$(find "$dest" -type f -name '*.swift' -print0 | du -cb --files0-from=- | tail -1 | cut -f1)

@@ -152,6 +152,7 @@ struct RunContext {
   const std::string& basePath;
   const CacheStore* cache;
   AnalysisMode mode;
+  SourceParser parser;
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -199,7 +200,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
       return result;
     }
   }
-  const auto tree = syntax::SyntaxTree::parse(std::string(text));
+  const auto tree = run.parser(std::string(text));
   if (tree->hasSevereSyntaxIssues()) {
     result.error = "Skipped: file has severe syntax issues";
     return result;
@@ -383,8 +384,12 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   const std::string basePath = standardizedPath(path);
-  const RunContext run{ruleTypes, config.ruleSettings, basePath, cache ? &*cache : nullptr,
-                       config.mode};
+  const RunContext run{.ruleTypes = ruleTypes,
+                       .ruleSettings = config.ruleSettings,
+                       .basePath = basePath,
+                       .cache = cache ? &*cache : nullptr,
+                       .mode = config.mode,
+                       .parser = config.parser};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();

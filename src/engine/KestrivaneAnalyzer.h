@@ -14,8 +14,12 @@
 #include "rules/Rule.h"
 #include "rules/RuleRegistry.h"
 #include "rules/RuleSettings.h"
+#include "syntax/SyntaxTree.h"
 
 namespace kestrivane {
+
+// Turns a file's text into its syntax tree.
+using SourceParser = std::unique_ptr<syntax::SyntaxTree> (*)(std::string source);
 
 struct AnalysisConfig {
   FileFilterConfig filterConfig;
@@ -30,6 +34,10 @@ struct AnalysisConfig {
   // The files of `path` as discoverFiles found them with `filterConfig`, when the caller has
   // walked already: the run then does not walk the tree a second time.
   std::optional<std::vector<std::string>> discoveredFiles;
+  // The product's parser. The parser differential in the tests runs the same analysis with
+  // the reference parser in its place, with the cache off: cached findings do not record
+  // which parser produced them.
+  SourceParser parser = &syntax::SyntaxTree::parse;
 
   // min(8, active processor cores), read when asked.
   static int64_t defaultConcurrency();
