@@ -145,8 +145,8 @@ class Parser {
   }
   // One token as an unexpected region.
   void unexpectedToken() {
-    b_->damage(pos_);
-    leaf(NodeKind::UnexpectedText);
+    b_->unexpected(pos_);
+    bump();
   }
 
   // A name in a position where keywords may serve as names (labels, members).
@@ -163,9 +163,11 @@ class Parser {
     const Token& next = peek();
     if (next.has(kTokenNewlineBefore) || !next.has(kTokenSpaceBefore)) return false;
     if (next.kind == TokenKind::LParen) return word == "repeat";
-    return (next.kind == TokenKind::Identifier && next.keyword == Keyword::None) ||
-           next.kind == TokenKind::DollarIdentifier ||
-           (next.kind == TokenKind::Identifier && next.keyword == Keyword::Self);
+    if (next.kind == TokenKind::DollarIdentifier) return true;
+    if (next.kind != TokenKind::Identifier) return false;
+    // `repeat each xs`: the pack expansion of a pack reference.
+    if (word == "repeat" && next.keyword == Keyword::Each) return true;
+    return next.keyword == Keyword::None || next.keyword == Keyword::Self;
   }
 
   bool atArgumentLabel() const {
@@ -198,6 +200,7 @@ class Parser {
       bump();
     }
     close(mark);
+    if (b_->size() == mark.node + 1) b_->endUnexpectedRegion(mark.node, pos_);
   }
 
   // --- Items
@@ -1097,11 +1100,16 @@ void Parser::parseSwitch(NodeKind kind) {
     } else if (atKeyword(Keyword::Default)) {
       bump();
     } else {
-      // Statements before the first label: damage, kept as an unexpected item.
+      // Statements before a label: damage, kept together as one unexpected region.
       b_->damage(pos_);
-      auto list = open(NodeKind::UnexpectedText);
-      parseItem();
-      close(list);
+      auto region = open(NodeKind::UnexpectedText);
+      while (!atEnd() && !at(TokenKind::RBrace) && !atKeyword(Keyword::Case) &&
+             !atKeyword(Keyword::Default) && !at(TokenKind::At)) {
+        uint32_t itemStart = pos_;
+        parseItem();
+        if (pos_ == itemStart) bump();
+      }
+      close(region);
       close(caseMark);
       if (pos_ == before) unexpectedToken();
       continue;

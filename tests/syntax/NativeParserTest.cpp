@@ -320,6 +320,38 @@ TEST(NativeParserTest, DamageIsCountedAndCapped) {
   EXPECT_EQ(once->firstDamageOffset(), std::string("let a = f(\n").size());
 }
 
+// Consecutive skipped tokens form one unexpected region, and each region counts once.
+TEST(NativeParserTest, ARunOfSkippedTokensIsOneRegionCountedOnce) {
+  struct Case {
+    const char* source;
+    const char* regions;  // the unexpected regions' text, separated by `|`
+    int damage;
+  };
+  const Case cases[] = {
+      {")))", ")))", 1},
+      {"} } }", "} } }", 1},
+      {"let a = 1\n)) ]\nlet b = 2", ")) ]", 1},
+      {")\nlet a = 1\n)", ")|)", 2},
+      {"switch x { f(); g() case .a: break }", "f(); g()", 1},
+      {"var v: Int { get {} x y }", "x y", 1},
+      {"func f() { ) }\n)", ")|)", 2},
+      // A missing token counts on its own; a region after it counts once more.
+      {"let a = f(\n}}\n", "}}", 2},
+  };
+  for (const Case& c : cases) {
+    auto tree = parseNative(c.source);
+    expectWellFormed(*tree);
+    std::string regions;
+    for (SyntaxNode n : tree->root().descendants()) {
+      if (!n.is(NodeKind::UnexpectedText)) continue;
+      if (!regions.empty()) regions += "|";
+      regions += n.trimmedText();
+    }
+    EXPECT_EQ(regions, c.regions) << "source: " << c.source;
+    EXPECT_EQ(tree->damageCount(), c.damage) << "source: " << c.source;
+  }
+}
+
 TEST(NativeParserTest, DeepNestingTakesLinearTimeAndBecomesOneRegion) {
   using Clock = std::chrono::steady_clock;
   auto seconds = [](auto from) {
