@@ -1841,6 +1841,10 @@ void Parser::parseMacro(ExprContext ctx, bool attributed) {
   }
   const Token& t = cur();
   std::string_view name = textOf(t).substr(1);
+  if (name.empty()) {  // a `#` that names nothing
+    unexpectedToken();
+    return;
+  }
   if (name == "available" || name == "unavailable") {
     auto mark = open(NodeKind::Other);
     bump();

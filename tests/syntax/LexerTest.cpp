@@ -54,6 +54,9 @@ const TokenCase kTokens[] = {
     {"x = a / b / c",
      "Identifier:x Operator:= Identifier:a Operator:/ Identifier:b Operator:/ Identifier:c"},
     {"#/a+/#", "Regex:#/a+/#"},
+    // A line break right after `#/` opens a multi-line literal that runs to `/#`.
+    {"r = #/\n  a+ # digits\n  b\n/#", "Identifier:r Operator:= Regex:#/\n  a+ # digits\n  b\n/#"},
+    {"#/a\nb/#", "Pound:# Operator:/ Identifier:a Identifier:b Operator:/ Pound:#"},
     // `?` and `!` written against an operand stand alone; runs of other characters are one.
     {"a?.b!.c ?? d",
      "Identifier:a Operator:? Period:. Identifier:b Operator:! Period:. Identifier:c "

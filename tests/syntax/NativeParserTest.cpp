@@ -154,6 +154,42 @@ TEST(NativeParserTest, FollowsTheVocabularyWhereTheLoweringDeparts) {
   }
 }
 
+// Recent language features real code uses: each parses without damage.
+const char* const kModernSwift[] = {
+    "for x in repeat each xs { }",
+    "func f<each T>(_ x: repeat each T) -> (repeat each T) { (repeat each x) }",
+    "func f<each T>(_ x: repeat each T) { repeat print(each x) }",
+    "struct P<each T> { var v: (repeat each T) }",
+    "let n = each.count",
+    "func g(_ v: some View, _ w: any P) -> some View { v }",
+    "let a: [any P] = [], b = x as any P, c: (any P)? = nil",
+    "func f() async throws(MyError) -> Int { 1 }",
+    "let c = { () throws(E) -> Int in 1 }",
+    "do throws(E) { try f() } catch { }",
+    "func h<T: ~Copyable>(_ t: borrowing T) {}",
+    "extension S: Copyable where T: ~Copyable {}",
+    "nonisolated(unsafe) static var y: Int = 1",
+    "let v = `a b`()",
+    "@Suite(\"Things\") struct T { @Test(\"x\") func t() throws { #expect(throws: E.self) { try "
+    "f() } } }",
+    "@Test(arguments: [1, 2]) func t(x: Int) async throws { #expect(x > 0, \"positive\") }",
+    "let y = try #require(x)",
+    "let r = #/a+(b)/#",
+    "let r = #/\n  a+ # digits\n/#",
+    "if let m = try? /x/.wholeMatch(in: s) { s.replacing(/\\s+/, with: \" \") }",
+    "let half = total/2 + a / b\nx /= 2",
+};
+
+TEST(NativeParserTest, ParsesRecentLanguageFeaturesWithoutDamage) {
+  for (const char* source : kModernSwift) {
+    auto tree = parseNative(source);
+    EXPECT_EQ(tree->damageCount(), 0) << "source: " << source;
+    for (SyntaxNode n : tree->root().descendants()) {
+      EXPECT_FALSE(n.is(NodeKind::UnexpectedText)) << "source: " << source;
+    }
+  }
+}
+
 // Language hazards, decided the way the Swift parser decides them.
 const ShapeCase kHazards[] = {
     // `<` starts generic arguments only when a type list and a closing token follow.
