@@ -456,6 +456,12 @@ class Lexer {
       // `?` and `!` bound to an operand on the left stand alone (`a?.b`, `a!`, `T?`).
       if ((c == '?' || c == '!') && !t.has(kTokenSpaceBefore)) return i + 1;
       ++i;
+      // `>` bound on the left closes a generic list: a `?` or `!` after the run is the
+      // optional of that type (`Set<Int>?`, `Array<Set<Int>>!`), not part of an operator.
+      if (c == '>' && !t.has(kTokenSpaceBefore)) {
+        while (at(i) == '>') ++i;
+        if (at(i) == '?' || at(i) == '!') return i;
+      }
       while (i < size_ && isOperatorChar(uat(i))) {
         if (s_[i] == '/' && (at(i + 1) == '/' || at(i + 1) == '*')) break;  // a comment
         ++i;

@@ -95,6 +95,7 @@ class Parser {
     text_ = builder_.source();
     lex(text_, tokens_);
     builder_.reserve(tokens_.size());
+    reserveForSplits();
   }
 
   std::unique_ptr<SyntaxTree> run() {
@@ -183,6 +184,39 @@ class Parser {
     DepthGuard& operator=(const DepthGuard&) = delete;
   };
   bool tooDeep() const { return depth_ > kMaxNestingDepth; }
+
+  // --- Splitting `>>`
+  // An operator token is split only where a `>` in it closes a generic argument list, so
+  // each `>` of an operator token is at most one split: room for all of them up front keeps
+  // references to earlier tokens valid across the insertions.
+  void reserveForSplits() {
+    size_t room = 0;
+    for (const Token& t : tokens_) {
+      if (t.kind != TokenKind::Operator || t.end - t.start < 2) continue;
+      std::string_view op = textOf(t);
+      for (char c : op) room += c == '>';
+    }
+    tokens_.reserve(tokens_.size() + room);
+  }
+  // Splits the operator token at index i after `length` characters into two tokens bound to
+  // each other. False, leaving the token whole, once the insertions would have moved more
+  // than a few times the file's tokens, so that hostile input stays linear.
+  bool splitOperator(uint32_t i, uint32_t length) {
+    size_t moved = tokens_.size() - i;
+    if (tokens_.size() == tokens_.capacity() || splitMoves_ + moved > 8 * tokens_.size()) {
+      return false;
+    }
+    splitMoves_ += moved;
+    Token head = tokens_[i];
+    Token rest = head;
+    head.end = head.trailingEnd = head.start + length;
+    head.flags = static_cast<uint8_t>(head.flags & ~kTokenSpaceAfter);
+    rest.fullStart = rest.start = head.end;
+    rest.flags = static_cast<uint8_t>(rest.flags & kTokenSpaceAfter);
+    tokens_[i] = head;
+    tokens_.insert(tokens_.begin() + i + 1, rest);
+    return true;
+  }
   // Everything up to the closing bracket of the construct being parsed, as one region.
   void skipNested() {
     auto mark = open(NodeKind::UnexpectedText);
@@ -271,6 +305,7 @@ class Parser {
   std::string_view text_;
   uint32_t pos_ = 0;
   int depth_ = 0;
+  size_t splitMoves_ = 0;  // tokens moved by splitOperator
 };
 
 // ---------------------------------------------------------------------------------------
@@ -1893,19 +1928,24 @@ bool Parser::genericArgumentsAhead() const {
     switch (t.kind) {
       case TokenKind::Operator: {
         std::string_view op = textOf(t);
-        for (char c : op) {
+        for (size_t k = 0; k < op.size(); ++k) {
+          char c = op[k];
           if (c == '<') {
             ++depth;
           } else if (c == '>') {
             if (--depth == 0) {
+              // The rest of the token after the closing `>` is what follows the list:
+              // `>?`, `>!` (an optional type), `>&` (a composition); `>>`, `>=` are not.
+              if (k + 1 < op.size()) {
+                std::string_view rest = op.substr(k + 1);
+                return rest[0] == '?' || rest[0] == '!' || rest == "&";
+              }
               const Token& next = tokenAt(i + 1);
-              // Characters after the closing `>` in the same token: `>?`, `>!`.
-              size_t closeAt = op.find('>');
-              (void)closeAt;
               switch (next.kind) {
                 case TokenKind::LParen:
                 case TokenKind::RParen:
                 case TokenKind::RBracket:
+                case TokenKind::LBrace:
                 case TokenKind::RBrace:
                 case TokenKind::Period:
                 case TokenKind::Comma:
@@ -1916,7 +1956,8 @@ bool Parser::genericArgumentsAhead() const {
                   return true;
                 case TokenKind::Operator: {
                   std::string_view nextOp = textOf(next);
-                  return nextOp == "==" || nextOp == "!=" || nextOp == "?" || nextOp == "!";
+                  return nextOp == "==" || nextOp == "!=" || nextOp == "?" || nextOp == "!" ||
+                         nextOp == "&";
                 }
                 default:
                   return next.has(kTokenNewlineBefore);
@@ -1992,7 +2033,9 @@ bool Parser::typeCollectionAhead() const {
   return false;
 }
 
-// From `<` to the matching `>` (characters of operator tokens counted).
+// From `<` to the matching `>` (characters of operator tokens counted). Where the closing
+// `>` is not the last character of its token (`>=`, `>>` closing one list only, `>?`), the
+// token is split after it, the way the language's parser reads `Array<Set<Int>>?`.
 void Parser::skipGenericArguments() {
   int depth = 0;
   while (!atEnd()) {
@@ -2003,9 +2046,15 @@ void Parser::skipGenericArguments() {
         bump();
         continue;
       }
-      for (char c : op) {
-        if (c == '<') ++depth;
-        if (c == '>') --depth;
+      for (uint32_t k = 0; k < op.size(); ++k) {
+        if (op[k] == '<') ++depth;
+        if (op[k] != '>' || --depth > 0) continue;
+        if (k + 1 < op.size() && splitOperator(pos_, k + 1)) {
+          // `?` and `!` bound to the list stand alone, as the lexer has them after a name.
+          char next = op[k + 1];
+          if ((next == '?' || next == '!') && k + 2 < op.size()) splitOperator(pos_ + 1, 1);
+        }
+        break;
       }
       bump();
       if (depth <= 0) return;

@@ -61,6 +61,10 @@ const TokenCase kTokens[] = {
     {"a?.b!.c ?? d",
      "Identifier:a Operator:? Period:. Identifier:b Operator:! Period:. Identifier:c "
      "Operator:?? Identifier:d"},
+    // A `>` run closing a generic list leaves a following `?` or `!` to the type.
+    {"Set<Array<Int>>? a >> b",
+     "Identifier:Set Operator:< Identifier:Array Operator:< "
+     "Identifier:Int Operator:>> Operator:? Identifier:a Operator:>> Identifier:b"},
     {"0..<n, a...b, x != y",
      "Integer:0 Operator:..< Identifier:n Comma:, Identifier:a Operator:... Identifier:b "
      "Comma:, Identifier:x Operator:!= Identifier:y"},

@@ -199,6 +199,22 @@ const ShapeCase kHazards[] = {
     {"a = f(G<T>.x)",
      "SequenceExpr(ExprList(DeclRef:a AssignmentOperator:= CallExpr(DeclRef:f ArgumentList("
      "Argument(MemberAccess(TypeExpr:G<T> DeclRef:x))))))"},
+    // `>>` closing nested lists is split into `>` tokens; between operands it is a shift.
+    {"let w = Dictionary<String, Set<Int>>()",
+     "VariableDecl(PatternBinding(IdentifierPattern:w Initializer(CallExpr(TypeExpr:Dictionary<"
+     "String, Set<Int>> ArgumentList:()))))"},
+    {"z = x as! Array<Array<Int>>",
+     "SequenceExpr(ExprList(DeclRef:z AssignmentOperator:= DeclRef:x CastOperator:as! "
+     "TypeExpr:Array<Array<Int>>))"},
+    {"let x: Set<Array<Int>>?= nil",
+     "VariableDecl(PatternBinding(IdentifierPattern:x TypeAnnotation(Other:Set<Array<Int>>?) "
+     "Initializer(NilLiteral:nil)))"},
+    {"s = a >> b >>> c",
+     "SequenceExpr(ExprList(DeclRef:s AssignmentOperator:= DeclRef:a BinaryOperator:>> DeclRef:b "
+     "BinaryOperator:>>> DeclRef:c))"},
+    {"s = a<b>>c",
+     "SequenceExpr(ExprList(DeclRef:s AssignmentOperator:= DeclRef:a BinaryOperator:< DeclRef:b "
+     "BinaryOperator:>> DeclRef:c))"},
     // A line break before `(` or `[` ends the expression; before `.member` it continues.
     {"a = b\n[1].count",
      "SequenceExpr(ExprList(DeclRef:a AssignmentOperator:= DeclRef:b)) | MemberAccess(ArrayExpr("
