@@ -575,19 +575,15 @@ void Parser::parseDeclaration(uint32_t keywordIndex) {
     case Keyword::Protocol:
     case Keyword::Extension:
     case Keyword::Actor:
-      if (isNameToken(cur())) {
-        uint32_t nameStart = cur().start;
-        uint32_t nameEnd = cur().end;
+      if (k == Keyword::Extension) {
+        // An extension names a whole type: `Foo.Bar`, `Array<Int>`, `[Item]`, `Int?`.
+        uint32_t typeStart = pos_;
+        skipType();
+        if (pos_ > typeStart)
+          b_->setAux(decl.node, tokens_[typeStart].start, tokens_[pos_ - 1].end);
+      } else if (isNameToken(cur())) {
+        b_->setAux(decl.node, cur().start, cur().end);
         bump();
-        // An extension names a type: `Foo.Bar`, `Array<Int>` (the lowering keeps the path).
-        if (k == Keyword::Extension) {
-          while (at(TokenKind::Period) && isNameToken(peek())) {
-            bump();
-            nameEnd = cur().end;
-            bump();
-          }
-        }
-        b_->setAux(decl.node, nameStart, nameEnd);
       }
       parseNominal();
       break;
@@ -607,10 +603,21 @@ void Parser::parseDeclaration(uint32_t keywordIndex) {
       parseEnumCase();
       b_->setAux(decl.node, tokens_[keywordIndex + 1].start, tokens_[keywordIndex + 1].end);
       break;
+    case Keyword::Macro:
+      if (isNameToken(cur())) {
+        b_->setAux(decl.node, cur().start, cur().end);
+        bump();
+      }
+      if (atOperator("<")) skipGenericParameters();
+      parseFunctionSignature(false);
+      if (atOperator("=")) {
+        bump();
+        parseExpr();
+      }
+      break;
     case Keyword::Associatedtype:
     case Keyword::Import:
     case Keyword::Operator:
-    case Keyword::Macro:
     case Keyword::Precedencegroup:
       if (k != Keyword::Import && isNameToken(cur())) {
         b_->setAux(decl.node, cur().start, cur().end);
@@ -1012,8 +1019,10 @@ void Parser::parseConditions() {
         bump();
       }
       if (at(TokenKind::Colon)) {
+        auto annotation = open(NodeKind::TypeAnnotation);
         bump();
         parseType(NodeKind::Other);
+        close(annotation);
       }
       if (atOperator("=")) {
         bump();
@@ -1067,8 +1076,10 @@ void Parser::parseFor() {
     parseBindingPattern();
   }
   if (at(TokenKind::Colon)) {
+    auto annotation = open(NodeKind::TypeAnnotation);
     bump();
-    skipType();
+    parseType(NodeKind::Other);
+    close(annotation);
   }
   if (atKeyword(Keyword::In)) {
     bump();
@@ -1495,8 +1506,10 @@ void Parser::parsePrimary(ExprContext ctx) {
           if (ctx.pattern) {
             auto mark = open(NodeKind::OtherPattern);
             bump();
+            bool optional = peek().kind == TokenKind::Operator && !peek().has(kTokenSpaceBefore) &&
+                            textOf(peek()) == "?";
             if (isNameToken(cur()) && peek().kind != TokenKind::LParen &&
-                peek().kind != TokenKind::Period) {
+                peek().kind != TokenKind::Period && !optional) {
               b_->leaf(NodeKind::IdentifierPattern, pos_);
               b_->setAux(b_->size() - 1, cur().start, cur().end);
               bump();

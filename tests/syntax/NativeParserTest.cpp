@@ -72,6 +72,9 @@ const char* const kAgreed[] = {
     "let a = b\n  .c()",
     "let a = b\n(c)",
     "HStack { Text(\"a\"); Image(\"b\") }",
+    "internal extension [Item] { func f() {} }",
+    "guard let x: T = y else { return }",
+    "for x: Int in xs {}",
 };
 
 TEST(NativeParserTest, AgreesWithTheLoweredTreeOnCommonConstructs) {
@@ -141,6 +144,12 @@ const ShapeCase kVocabulary[] = {
     {"if xs.contains { $0 > 1 } { }",
      "Statement(CallExpr(MemberAccess(DeclRef:xs DeclRef:contains) ClosureExpr(CodeBlockItemList("
      "SequenceExpr(ExprList(DeclRef:$0 BinaryOperator:> IntegerLiteral:1))))))"},
+    {"@attached(peer)\npublic macro F() =\n  #externalMacro(module: \"M\", type: \"T\")",
+     "OtherDecl(Attribute:@attached(peer) DeclModifier:public MacroExpansion(ArgumentList("
+     "Argument[module](StringLiteral(StringSegment:M)) Argument[type](StringLiteral("
+     "StringSegment:T)))))"},
+    {"for case let c? in cs {}",
+     "Statement(OtherPattern(OptionalChaining(IdentifierPattern:c)) DeclRef:cs)"},
     {"let t = try decode([Item].self)",
      "VariableDecl(PatternBinding(IdentifierPattern:t Initializer(TryExpr(CallExpr(DeclRef:decode "
      "ArgumentList(Argument(MemberAccess(TypeExpr:[Item] DeclRef:self))))))))"},
