@@ -144,7 +144,8 @@ class Parser {
     b_->leaf(kind, pos_);
     bump();
   }
-  // One token as an unexpected region.
+  // One token as an unexpected region, or added to the region right before it. Only where
+  // the token is an item of a list, never an operand that postfix parsing may wrap.
   void unexpectedToken() {
     b_->unexpected(pos_);
     bump();
@@ -1889,8 +1890,9 @@ void Parser::parseMacro(ExprContext ctx, bool attributed) {
   }
   const Token& t = cur();
   std::string_view name = textOf(t).substr(1);
-  if (name.empty()) {  // a `#` that names nothing
-    unexpectedToken();
+  if (name.empty()) {  // a `#` that names nothing: a region of its own, as it is an operand
+    b_->damage(pos_);
+    leaf(NodeKind::UnexpectedText);
     return;
   }
   if (name == "available" || name == "unavailable") {

@@ -350,6 +350,7 @@ TEST(NativeParserTest, TreesAreWellFormedOnFixturesAndBrokenInput) {
       "switch { default }",
       "x ? y",
       "\x01\xff\xfe",
+      "##!",
   };
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(kestrivane::testing::fixturesDirectory())) {
