@@ -125,15 +125,17 @@ class Parser {
   bool tooDeep() const { return depth_ > kMaxNestingDepth; }
 
   // --- Splitting `>>`
-  // An operator token is split only where a `>` in it closes a generic argument list, so
-  // each `>` of an operator token is at most one split: room for all of them up front keeps
-  // references to earlier tokens valid across the insertions.
+  // An operator token is split only right after a `>` in it that closes a generic argument
+  // list, so each `>` but a token's last is at most one split: room for all of them up front
+  // keeps references to earlier tokens valid across the insertions (and splitOperator never
+  // grows the vector).
   void reserveForSplits() {
     size_t room = 0;
     for (const Token& t : tokens_) {
       if (t.kind != TokenKind::Operator || t.end - t.start < 2) continue;
       std::string_view op = textOf(t);
-      for (char c : op) room += c == '>';
+      if (op == "->") continue;
+      for (size_t k = 0; k + 1 < op.size(); ++k) room += op[k] == '>';
     }
     tokens_.reserve(tokens_.size() + room);
   }
