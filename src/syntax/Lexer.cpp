@@ -269,6 +269,8 @@ class Lexer {
   // `#/.../#` with any number of `#`; returns 0 when it does not close.
   uint32_t extendedRegexEnd(uint32_t i, uint32_t hashes) const {
     uint32_t k = i + hashes + 1;
+    // A line break right after the opening delimiter makes it a multi-line literal.
+    bool multiline = isLineBreak(uat(k));
     for (; k < size_; ++k) {
       if (s_[k] == '\\') {
         ++k;
@@ -279,11 +281,8 @@ class Lexer {
         while (h < hashes && at(k + 1 + h) == '#') ++h;
         if (h == hashes) return k + 1 + hashes;
       }
-      if (hashes == 1 && isLineBreak(uat(k))) {
-        // A single-line extended regex ends at the line end unless written as multi-line.
-        if (k == i + hashes + 1) continue;
-        return 0;
-      }
+      // A single-line extended regex ends at the line end.
+      if (hashes == 1 && !multiline && isLineBreak(uat(k))) return 0;
     }
     return 0;
   }
@@ -457,6 +456,12 @@ class Lexer {
       // `?` and `!` bound to an operand on the left stand alone (`a?.b`, `a!`, `T?`).
       if ((c == '?' || c == '!') && !t.has(kTokenSpaceBefore)) return i + 1;
       ++i;
+      // `>` bound on the left closes a generic list: a `?` or `!` after the run is the
+      // optional of that type (`Set<Int>?`, `Array<Set<Int>>!`), not part of an operator.
+      if (c == '>' && !t.has(kTokenSpaceBefore)) {
+        while (at(i) == '>') ++i;
+        if (at(i) == '?' || at(i) == '!') return i;
+      }
       while (i < size_ && isOperatorChar(uat(i))) {
         if (s_[i] == '/' && (at(i + 1) == '/' || at(i + 1) == '*')) break;  // a comment
         ++i;

@@ -20,6 +20,7 @@ void TreeBuilder::close(Mark mark, uint32_t next) {
     nodes_.resize(mark.node);  // no token of its own: only missing parts
     return;
   }
+  ++closes_;
   BuildNode& n = nodes_[mark.node];
   const Token& last = tokens_[next - 1];
   n.end = last.end;
@@ -31,7 +32,20 @@ TreeBuilder::Mark TreeBuilder::wrap(uint32_t first, NodeKind kind) {
   const BuildNode& child = nodes_[first];
   BuildNode n{kind, 0, 0, child.fullStart, child.start, child.start, child.start, 0, 0};
   nodes_.insert(nodes_.begin() + first, n);
+  ++closes_;
   return Mark{first, 0};
+}
+
+void TreeBuilder::unexpected(uint32_t token) {
+  bool joins = openRegion_ == size() - 1 && openRegionNext_ == token &&
+               openRegionCloses_ == closes_ && nodes_[openRegion_].kind == NodeKind::UnexpectedText;
+  if (joins) {
+    extend(openRegion_, token + 1);
+  } else {
+    damage(token);
+    leaf(NodeKind::UnexpectedText, token);
+  }
+  endUnexpectedRegion(size() - 1, token + 1);
 }
 
 void TreeBuilder::leaf(NodeKind kind, uint32_t token) {

@@ -51,9 +51,19 @@ class TreeBuilder {
     nodes_[node].auxStart = start;
     nodes_[node].auxLength = end - start;
   }
-  // A missing or unexpected token at the token `next`.
+  // A missing token, or the first token of an unexpected region, at the token `next`.
   void damage(uint32_t next) {
     if (damage_++ == 0) firstDamage_ = tokens_[next].start;
+  }
+  // One skipped token: it joins the unexpected region right before it when nothing lies in
+  // between (no other node, no closed parent), so a run of skipped tokens is one region
+  // counted once.
+  void unexpected(uint32_t token);
+  // Marks the node just closed as an unexpected region that later skipped tokens may join.
+  void endUnexpectedRegion(uint32_t node, uint32_t next) {
+    openRegion_ = node;
+    openRegionNext_ = next;
+    openRegionCloses_ = closes_;
   }
   int damageCount() const { return damage_; }
 
@@ -78,6 +88,12 @@ class TreeBuilder {
   std::vector<BuildNode> nodes_;
   int damage_ = 0;
   uint32_t firstDamage_ = kNoNode;
+  // The last unexpected region, the token after it, and closes_ when it ended; closes_
+  // counts the nodes closed (or wrapped) since, which would stand between it and a new one.
+  uint32_t openRegion_ = kNoNode;
+  uint32_t openRegionNext_ = 0;
+  uint64_t openRegionCloses_ = 0;
+  uint64_t closes_ = 0;
 };
 
 }  // namespace kestrivane::syntax

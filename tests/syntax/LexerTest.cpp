@@ -54,10 +54,17 @@ const TokenCase kTokens[] = {
     {"x = a / b / c",
      "Identifier:x Operator:= Identifier:a Operator:/ Identifier:b Operator:/ Identifier:c"},
     {"#/a+/#", "Regex:#/a+/#"},
+    // A line break right after `#/` opens a multi-line literal that runs to `/#`.
+    {"r = #/\n  a+ # digits\n  b\n/#", "Identifier:r Operator:= Regex:#/\n  a+ # digits\n  b\n/#"},
+    {"#/a\nb/#", "Pound:# Operator:/ Identifier:a Identifier:b Operator:/ Pound:#"},
     // `?` and `!` written against an operand stand alone; runs of other characters are one.
     {"a?.b!.c ?? d",
      "Identifier:a Operator:? Period:. Identifier:b Operator:! Period:. Identifier:c "
      "Operator:?? Identifier:d"},
+    // A `>` run closing a generic list leaves a following `?` or `!` to the type.
+    {"Set<Array<Int>>? a >> b",
+     "Identifier:Set Operator:< Identifier:Array Operator:< "
+     "Identifier:Int Operator:>> Operator:? Identifier:a Operator:>> Identifier:b"},
     {"0..<n, a...b, x != y",
      "Integer:0 Operator:..< Identifier:n Comma:, Identifier:a Operator:... Identifier:b "
      "Comma:, Identifier:x Operator:!= Identifier:y"},

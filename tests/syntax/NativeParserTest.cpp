@@ -67,6 +67,9 @@ const char* const kAgreed[] = {
     "let a = b\n  .c()",
     "let a = b\n(c)",
     "HStack { Text(\"a\"); Image(\"b\") }",
+    "internal extension [Item] { func f() {} }",
+    "guard let x: T = y else { return }",
+    "for x: Int in xs {}",
 };
 
 TEST(NativeParserTest, AgreesWithTheLoweredTreeOnCommonConstructs) {
@@ -136,6 +139,12 @@ const ShapeCase kVocabulary[] = {
     {"if xs.contains { $0 > 1 } { }",
      "Statement(CallExpr(MemberAccess(DeclRef:xs DeclRef:contains) ClosureExpr(CodeBlockItemList("
      "SequenceExpr(ExprList(DeclRef:$0 BinaryOperator:> IntegerLiteral:1))))))"},
+    {"@attached(peer)\npublic macro F() =\n  #externalMacro(module: \"M\", type: \"T\")",
+     "OtherDecl(Attribute:@attached(peer) DeclModifier:public MacroExpansion(ArgumentList("
+     "Argument[module](StringLiteral(StringSegment:M)) Argument[type](StringLiteral("
+     "StringSegment:T)))))"},
+    {"for case let c? in cs {}",
+     "Statement(OtherPattern(OptionalChaining(IdentifierPattern:c)) DeclRef:cs)"},
     {"let t = try decode([Item].self)",
      "VariableDecl(PatternBinding(IdentifierPattern:t Initializer(TryExpr(CallExpr(DeclRef:decode "
      "ArgumentList(Argument(MemberAccess(TypeExpr:[Item] DeclRef:self))))))))"},
@@ -149,6 +158,42 @@ TEST(NativeParserTest, FollowsTheVocabularyWhereTheLoweringDeparts) {
   }
 }
 
+// Recent language features real code uses: each parses without damage.
+const char* const kModernSwift[] = {
+    "for x in repeat each xs { }",
+    "func f<each T>(_ x: repeat each T) -> (repeat each T) { (repeat each x) }",
+    "func f<each T>(_ x: repeat each T) { repeat print(each x) }",
+    "struct P<each T> { var v: (repeat each T) }",
+    "let n = each.count",
+    "func g(_ v: some View, _ w: any P) -> some View { v }",
+    "let a: [any P] = [], b = x as any P, c: (any P)? = nil",
+    "func f() async throws(MyError) -> Int { 1 }",
+    "let c = { () throws(E) -> Int in 1 }",
+    "do throws(E) { try f() } catch { }",
+    "func h<T: ~Copyable>(_ t: borrowing T) {}",
+    "extension S: Copyable where T: ~Copyable {}",
+    "nonisolated(unsafe) static var y: Int = 1",
+    "let v = `a b`()",
+    "@Suite(\"Things\") struct T { @Test(\"x\") func t() throws { #expect(throws: E.self) { try "
+    "f() } } }",
+    "@Test(arguments: [1, 2]) func t(x: Int) async throws { #expect(x > 0, \"positive\") }",
+    "let y = try #require(x)",
+    "let r = #/a+(b)/#",
+    "let r = #/\n  a+ # digits\n/#",
+    "if let m = try? /x/.wholeMatch(in: s) { s.replacing(/\\s+/, with: \" \") }",
+    "let half = total/2 + a / b\nx /= 2",
+};
+
+TEST(NativeParserTest, ParsesRecentLanguageFeaturesWithoutDamage) {
+  for (const char* source : kModernSwift) {
+    auto tree = parseNative(source);
+    EXPECT_EQ(tree->damageCount(), 0) << "source: " << source;
+    for (SyntaxNode n : tree->root().descendants()) {
+      EXPECT_FALSE(n.is(NodeKind::UnexpectedText)) << "source: " << source;
+    }
+  }
+}
+
 // Language hazards, decided the way the Swift parser decides them.
 const ShapeCase kHazards[] = {
     // `<` starts generic arguments only when a type list and a closing token follow.
@@ -158,6 +203,22 @@ const ShapeCase kHazards[] = {
     {"a = f(G<T>.x)",
      "SequenceExpr(ExprList(DeclRef:a AssignmentOperator:= CallExpr(DeclRef:f ArgumentList("
      "Argument(MemberAccess(TypeExpr:G<T> DeclRef:x))))))"},
+    // `>>` closing nested lists is split into `>` tokens; between operands it is a shift.
+    {"let w = Dictionary<String, Set<Int>>()",
+     "VariableDecl(PatternBinding(IdentifierPattern:w Initializer(CallExpr(TypeExpr:Dictionary<"
+     "String, Set<Int>> ArgumentList:()))))"},
+    {"z = x as! Array<Array<Int>>",
+     "SequenceExpr(ExprList(DeclRef:z AssignmentOperator:= DeclRef:x CastOperator:as! "
+     "TypeExpr:Array<Array<Int>>))"},
+    {"let x: Set<Array<Int>>?= nil",
+     "VariableDecl(PatternBinding(IdentifierPattern:x TypeAnnotation(Other:Set<Array<Int>>?) "
+     "Initializer(NilLiteral:nil)))"},
+    {"s = a >> b >>> c",
+     "SequenceExpr(ExprList(DeclRef:s AssignmentOperator:= DeclRef:a BinaryOperator:>> DeclRef:b "
+     "BinaryOperator:>>> DeclRef:c))"},
+    {"s = a<b>>c",
+     "SequenceExpr(ExprList(DeclRef:s AssignmentOperator:= DeclRef:a BinaryOperator:< DeclRef:b "
+     "BinaryOperator:>> DeclRef:c))"},
     // A line break before `(` or `[` ends the expression; before `.member` it continues.
     {"a = b\n[1].count",
      "SequenceExpr(ExprList(DeclRef:a AssignmentOperator:= DeclRef:b)) | MemberAccess(ArrayExpr("
@@ -284,6 +345,7 @@ TEST(NativeParserTest, TreesAreWellFormedOnFixturesAndBrokenInput) {
       "switch { default }",
       "x ? y",
       "\x01\xff\xfe",
+      "##!",
   };
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(kestrivane::testing::fixturesDirectory())) {
@@ -313,6 +375,38 @@ TEST(NativeParserTest, DamageIsCountedAndCapped) {
   auto once = parseNative("let a = f(\nlet b = 2\n");
   EXPECT_GT(once->damageCount(), 0);
   EXPECT_EQ(once->firstDamageOffset(), std::string("let a = f(\n").size());
+}
+
+// Consecutive skipped tokens form one unexpected region, and each region counts once.
+TEST(NativeParserTest, ARunOfSkippedTokensIsOneRegionCountedOnce) {
+  struct Case {
+    const char* source;
+    const char* regions;  // the unexpected regions' text, separated by `|`
+    int damage;
+  };
+  const Case cases[] = {
+      {")))", ")))", 1},
+      {"} } }", "} } }", 1},
+      {"let a = 1\n)) ]\nlet b = 2", ")) ]", 1},
+      {")\nlet a = 1\n)", ")|)", 2},
+      {"switch x { f(); g() case .a: break }", "f(); g()", 1},
+      {"var v: Int { get {} x y }", "x y", 1},
+      {"func f() { ) }\n)", ")|)", 2},
+      // A missing token counts on its own; a region after it counts once more.
+      {"let a = f(\n}}\n", "}}", 2},
+  };
+  for (const Case& c : cases) {
+    auto tree = parseNative(c.source);
+    expectWellFormed(*tree);
+    std::string regions;
+    for (SyntaxNode n : tree->root().descendants()) {
+      if (!n.is(NodeKind::UnexpectedText)) continue;
+      if (!regions.empty()) regions += "|";
+      regions += n.trimmedText();
+    }
+    EXPECT_EQ(regions, c.regions) << "source: " << c.source;
+    EXPECT_EQ(tree->damageCount(), c.damage) << "source: " << c.source;
+  }
 }
 
 TEST(NativeParserTest, DeepNestingTakesLinearTimeAndBecomesOneRegion) {
