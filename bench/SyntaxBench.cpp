@@ -31,6 +31,11 @@ class CountingWalker : public SyntaxVisitor {
   }
 };
 
+// The native passes are short (tens of milliseconds on the real-code corpus), so each is
+// repeated and averaged, to span a window as long as tree-sitter's and be as little swayed by
+// a busy moment on a shared machine.
+constexpr int kNativePasses = 10;
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -86,15 +91,19 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     for (const std::string& file : files) sink += parseOnly(file);
     auto t1 = Clock::now();
-    for (const std::string& file : files) {
-      lex(file, tokens);
-      sink += tokens.size();
+    for (int pass = 0; pass < kNativePasses; ++pass) {
+      for (const std::string& file : files) {
+        lex(file, tokens);
+        sink += tokens.size();
+      }
     }
     auto t2 = Clock::now();
-    native = {};
-    for (const std::string& file : files) {
-      auto tree = parseNative(file);
-      native.add(*tree);
+    for (int pass = 0; pass < kNativePasses; ++pass) {
+      native = {};
+      for (const std::string& file : files) {
+        auto tree = parseNative(file);
+        native.add(*tree);
+      }
     }
     auto t3 = Clock::now();
     oracle = {};
@@ -107,8 +116,8 @@ int main(int argc, char** argv) {
     }
     auto t4 = Clock::now();
     parseTimes.push_back(millis(t0, t1));
-    lexTimes.push_back(millis(t1, t2));
-    nativeTimes.push_back(millis(t2, t3));
+    lexTimes.push_back(millis(t1, t2) / kNativePasses);
+    nativeTimes.push_back(millis(t2, t3) / kNativePasses);
     oracleTimes.push_back(millis(t3, t4));
   }
   double parseMs = median(parseTimes);
