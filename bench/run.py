@@ -53,8 +53,8 @@ GNU_TIME = shutil.which("time", path="/usr/bin:/bin")
 
 
 def measure(cmd, cwd, capture=False):
-    """Wall time in seconds, peak resident memory in MB and, if asked, the standard output
-    of one run."""
+    """Wall time and CPU time (user + system) in seconds, peak resident memory in MB and, if
+    asked, the standard output of one run."""
     with tempfile.NamedTemporaryFile("r") as peak_file:
         wrapped = [GNU_TIME, "-f", "%M", "-o", peak_file.name, *cmd] if GNU_TIME else cmd
         start = time.perf_counter()
@@ -67,12 +67,13 @@ def measure(cmd, cwd, capture=False):
         _, status, usage = os.wait4(process.pid, 0)
         elapsed = time.perf_counter() - start
         process.returncode = os.waitstatus_to_exitcode(status)
+        cpu = usage.ru_utime + usage.ru_stime
         peak_kb = usage.ru_maxrss
         if GNU_TIME:
             peak_kb = int(peak_file.read().split()[-1])
     if process.returncode not in (0, 1, 2):  # 1 and 2: findings, not failures
         raise RuntimeError(f"{' '.join(cmd)} failed with status {process.returncode}")
-    return elapsed, peak_kb / 1024.0, output
+    return elapsed, cpu, peak_kb / 1024.0, output
 
 
 def swift_files(root):
@@ -176,12 +177,14 @@ def main():
             measure(cmd, cwd)
 
     times = {key: [] for key in commands}
+    cpu_times = {key: [] for key in commands}
     memory = {key: 0.0 for key in commands}
     in_memory = {corpus.label: {"tree-sitter": [], "native": []} for corpus in corpora}
     for _ in range(args.reps):
         for key, (cmd, cwd) in commands.items():  # interleaved, so noise spreads evenly
-            elapsed, peak, output = measure(cmd, cwd, capture=key[0] == IN_MEMORY)
+            elapsed, cpu, peak, output = measure(cmd, cwd, capture=key[0] == IN_MEMORY)
             times[key].append(elapsed)
+            cpu_times[key].append(cpu)
             memory[key] = max(memory[key], peak)
             if key[0] == IN_MEMORY:
                 in_memory[key[1]]["tree-sitter"].append(
@@ -190,11 +193,12 @@ def main():
                     float(re.search(r"native lex \+ parse \+ tree:\s+([\d.]+) ms", output)[1]))
     # One more in-process reading per corpus for the tree sizes; not timed.
     syntax_report = {
-        corpus.label: measure([syntax_bench, corpus.root, "1"], work, capture=True)[2]
+        corpus.label: measure([syntax_bench, corpus.root, "1"], work, capture=True)[3]
         for corpus in corpora}
     shutil.rmtree(work, ignore_errors=True)
 
     median = {key: statistics.median(values) for key, values in times.items()}
+    median_cpu = {key: statistics.median(values) for key, values in cpu_times.items()}
     labels = [corpus.label for corpus in corpora]
     print(f"{args.reps} repetitions, interleaved; {os.cpu_count()} cores; "
           f"{time.strftime('%Y-%m-%d')}")
@@ -202,15 +206,17 @@ def main():
         print(f"{corpus.label} corpus: {len(corpus.files)} files, {corpus.megabytes:.1f} MB "
               f"({corpus.root})")
     print()
-    header = "".join(f"  {label + ' s':>14} {'peak MB':>8}" for label in labels)
-    print(f"{'measurement':45}{header}")
+    # Wall time is what a user waits; CPU time is what a shared, busy machine sways least.
+    def cells(key):
+        return f"  {median[key]:8.3f} {median_cpu[key]:8.3f} {memory[key]:8.1f}"
+
+    print(f"{'':45}" + "".join(f"  {label + ' corpus':^26}" for label in labels))
+    print(f"{'measurement (medians)':45}" + f"  {'wall s':>8} {'CPU s':>8} {'peak MB':>8}" *
+          len(labels))
     for row in rows:
-        cells = "".join(f"  {median[(row, label)]:14.3f} {memory[(row, label)]:8.1f}"
-                        for label in labels)
-        print(f"{row:45}{cells}")
+        print(f"{row:45}" + "".join(cells((row, label)) for label in labels))
     for row in [WARM, SHA] + ([OTHER_WARM] if against else []):
-        print(f"{'dense corpus: ' + row:45}  {median[(row, 'dense')]:14.3f} "
-              f"{memory[(row, 'dense')]:8.1f}")
+        print(f"{'dense corpus: ' + row:45}{cells((row, 'dense'))}")
 
     print(f"\n{'ratio':56}" + "".join(f"{label:>11}" for label in labels) + "  target")
 
@@ -230,6 +236,8 @@ def main():
          lambda value: value >= 15)
     ratio("full analysis, 1 job / tree-sitter parse alone", COLD_1, TS_PARSE, "<= 0.3",
           lambda value: value <= 0.3)
+    line("  the same in CPU time", [median_cpu[(COLD_1, c)] / median_cpu[(TS_PARSE, c)]
+                                    for c in labels], "reading")
     ratio("parse into our tree + walk / tree-sitter parse", NATIVE, TS_PARSE,
           "reading, whole programs")
     ratio("kestrivane / ast-grep, 1 thread", COLD_1, GREP_1, "<= 1.3",
@@ -240,6 +248,8 @@ def main():
     line(f"cold run speed-up, {jobs} jobs over 1 job",
          [median[(COLD_1, c)] / median[(cold_n, c)] for c in labels], ">= 1.7 on idle cores",
          lambda value: value >= 1.7)
+    line(f"  CPU time, {jobs} jobs / 1 job",
+         [median_cpu[(cold_n, c)] / median_cpu[(COLD_1, c)] for c in labels], "reading")
     line(f"peak memory, {jobs} jobs, no cache (MB)", [memory[(cold_n, c)] for c in labels],
          "< 150", lambda value: value < 150)
     dense_ratio = median[(WARM, "dense")] / median[(SHA, "dense")]
@@ -248,6 +258,8 @@ def main():
     if against:
         print("\nthis build / other build (at most 1 when this build is no slower, no bigger)")
         ratio("cold, 1 job: time", COLD_1, OTHER_COLD_1)
+        line("cold, 1 job: CPU time", [median_cpu[(COLD_1, c)] / median_cpu[(OTHER_COLD_1, c)]
+                                       for c in labels])
         ratio(f"cold, {jobs} jobs: time", cold_n, other_cold_n)
         line(f"cold, {jobs} jobs: peak memory",
              [memory[(cold_n, c)] / memory[(other_cold_n, c)] for c in labels], "<= 1",
