@@ -252,6 +252,9 @@ def main():
          [median_cpu[(cold_n, c)] / median_cpu[(COLD_1, c)] for c in labels], "reading")
     line(f"peak memory, {jobs} jobs, no cache (MB)", [memory[(cold_n, c)] for c in labels],
          "< 150", lambda value: value < 150)
+    line("syntax tree memory on top of the text / file bytes",
+         [float(re.search(r"native tree:.* without the text ([\d.]+)x", syntax_report[c])[1])
+          for c in labels], "<= 3", lambda value: value <= 3)
     dense_ratio = median[(WARM, "dense")] / median[(SHA, "dense")]
     print(f"{'dense corpus: warm cache / sha256sum':56}{dense_ratio:11.2f}  stress reading, "
           f"no target")
