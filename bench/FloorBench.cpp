@@ -1,6 +1,6 @@
 // Reference programs for the benchmark: the same files as a kestrivane run, one thread,
-//   FloorBench parse DIR   tree-sitter parse only (the floor we cannot beat)
-//   FloorBench lower DIR   the product's parse into our tree + one full walk, no rules
+//   FloorBench parse DIR    tree-sitter's bare parse, the parser the product used to build on
+//   FloorBench native DIR   the product's (native) parse into our tree + one full walk, no rules
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -45,11 +45,11 @@ class CountingVisitor : public kestrivane::syntax::SyntaxVisitor {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: FloorBench parse|lower DIR\n";
+  const std::string mode = argc == 3 ? argv[1] : "";
+  if (mode != "parse" && mode != "native") {
+    std::cerr << "usage: FloorBench parse|native DIR\n";
     return 64;
   }
-  const std::string mode = argv[1];
   size_t nodes = 0;
   size_t bytes = 0;
   size_t treeBytes = 0;

@@ -1,6 +1,7 @@
-// Times tree-sitter alone (parseOnly) against parse + lowering + a full walk over the .swift
-// files of a directory, single-threaded, and reports tree memory against file size. Also
-// times the native front end: lexing alone, and lexing + parsing + building the tree.
+// Times the native front end against tree-sitter's bare parse over the .swift files of a
+// directory, one thread, files in memory: lexing alone, lexing + parsing + building the tree,
+// and, for reference, the oracle (tree-sitter's parse + lowering into our tree + a full walk).
+// Also reports the memory of the product's tree against the size of the files.
 // Usage: SyntaxBench [DIR] [REPETITIONS]   (defaults: bench/corpus, 5)
 #include <algorithm>
 #include <chrono>
@@ -30,10 +31,27 @@ class CountingWalker : public SyntaxVisitor {
   }
 };
 
+// The native passes are short (tens of milliseconds on the real-code corpus), so each is
+// repeated and averaged, to span a window as long as tree-sitter's and be as little swayed by
+// a busy moment on a shared machine.
+constexpr int kNativePasses = 10;
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
+
+struct TreeSizes {
+  size_t nodes = 0;
+  size_t withText = 0;     // each tree with its own copy of the text
+  size_t withoutText = 0;  // what the trees hold on top of the text
+
+  void add(const SyntaxTree& tree) {
+    nodes += tree.nodeCount();
+    withText += tree.memoryUsage();
+    withoutText += tree.memoryUsageWithoutText();
+  }
+};
 
 }  // namespace
 
@@ -58,75 +76,74 @@ int main(int argc, char** argv) {
     return 1;
   }
   using Clock = std::chrono::steady_clock;
+  auto millis = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
   std::vector<double> parseTimes;
-  std::vector<double> lowerTimes;
   std::vector<double> lexTimes;
   std::vector<double> nativeTimes;
-  size_t nativeNodes = 0;
-  size_t nativeAddedBytes = 0;
+  std::vector<double> oracleTimes;
   std::vector<Token> tokens;
-  size_t treeBytes = 0;   // with each tree's copy of the text
-  size_t addedBytes = 0;  // what the trees hold on top of the text
-  size_t nodes = 0;
+  TreeSizes native;
+  TreeSizes oracle;
   size_t sink = 0;
   for (int r = 0; r < repetitions; ++r) {
     auto t0 = Clock::now();
     for (const std::string& file : files) sink += parseOnly(file);
     auto t1 = Clock::now();
-    treeBytes = 0;
-    addedBytes = 0;
-    nodes = 0;
+    for (int pass = 0; pass < kNativePasses; ++pass) {
+      for (const std::string& file : files) {
+        lex(file, tokens);
+        sink += tokens.size();
+      }
+    }
+    auto t2 = Clock::now();
+    for (int pass = 0; pass < kNativePasses; ++pass) {
+      native = {};
+      for (const std::string& file : files) {
+        auto tree = parseNative(file);
+        native.add(*tree);
+      }
+    }
+    auto t3 = Clock::now();
+    oracle = {};
     for (const std::string& file : files) {
       auto tree = parseWithOracle(file);
       CountingWalker walker;
       walker.walk(tree->root());
       sink += walker.count;
-      treeBytes += tree->memoryUsage();
-      addedBytes += tree->memoryUsageWithoutText();
-      nodes += tree->nodeCount();
-    }
-    auto t2 = Clock::now();
-    for (const std::string& file : files) {
-      lex(file, tokens);
-      sink += tokens.size();
-    }
-    auto t3 = Clock::now();
-    nativeNodes = 0;
-    nativeAddedBytes = 0;
-    for (const std::string& file : files) {
-      auto tree = parseNative(file);
-      sink += tree->nodeCount();
-      nativeNodes += tree->nodeCount();
-      nativeAddedBytes += tree->memoryUsageWithoutText();
+      oracle.add(*tree);
     }
     auto t4 = Clock::now();
-    parseTimes.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    lowerTimes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-    lexTimes.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
-    nativeTimes.push_back(std::chrono::duration<double, std::milli>(t4 - t3).count());
+    parseTimes.push_back(millis(t0, t1));
+    lexTimes.push_back(millis(t1, t2) / kNativePasses);
+    nativeTimes.push_back(millis(t2, t3) / kNativePasses);
+    oracleTimes.push_back(millis(t3, t4));
   }
   double parseMs = median(parseTimes);
-  double lowerMs = median(lowerTimes);
-  std::printf("files: %zu, bytes: %zu, repetitions: %d (checksum %zu)\n", files.size(), totalBytes,
-              repetitions, sink % 10);
-  std::printf("tree-sitter parse only:        %10.1f ms (median)\n", parseMs);
-  std::printf("parse + lowering + full walk:  %10.1f ms (median)\n", lowerMs);
-  std::printf("overhead: %+.1f%% (limit +25%%)\n", (lowerMs / parseMs - 1.0) * 100.0);
   double lexMs = median(lexTimes);
   double nativeMs = median(nativeTimes);
+  double oracleMs = median(oracleTimes);
   auto mbps = [&](double ms) { return static_cast<double>(totalBytes) / 1e6 / (ms / 1e3); };
-  std::printf("tree-sitter parse only:        %10.1f MB/s\n", mbps(parseMs));
-  std::printf("native lexing:                 %10.1f ms = %.1f MB/s\n", lexMs, mbps(lexMs));
-  std::printf("native lex + parse + tree:     %10.1f ms = %.1f MB/s = %.1fx tree-sitter's parse\n",
+  auto perFileByte = [&](size_t bytes) {
+    return static_cast<double>(bytes) / static_cast<double>(totalBytes);
+  };
+  std::printf("files: %zu, bytes: %zu, repetitions: %d (checksum %zu)\n", files.size(), totalBytes,
+              repetitions, sink % 10);
+  std::printf("tree-sitter parse only:        %10.1f ms = %6.1f MB/s\n", parseMs, mbps(parseMs));
+  std::printf("native lexing:                 %10.1f ms = %6.1f MB/s\n", lexMs, mbps(lexMs));
+  std::printf("native lex + parse + tree:     %10.1f ms = %6.1f MB/s = %.1fx tree-sitter's parse\n",
               nativeMs, mbps(nativeMs), parseMs / nativeMs);
-  std::printf("native nodes: %zu; tree memory without the text: %zu bytes = %.2fx the file bytes\n",
-              nativeNodes, nativeAddedBytes,
-              static_cast<double>(nativeAddedBytes) / static_cast<double>(totalBytes));
-  std::printf("nodes: %zu (%.2f file bytes a node)\n", nodes,
-              static_cast<double>(totalBytes) / static_cast<double>(nodes));
-  std::printf("tree memory with its text:     %10zu bytes = %.2fx the file bytes\n", treeBytes,
-              static_cast<double>(treeBytes) / static_cast<double>(totalBytes));
-  std::printf("tree memory without the text:  %10zu bytes = %.2fx the file bytes (limit 3x)\n",
-              addedBytes, static_cast<double>(addedBytes) / static_cast<double>(totalBytes));
+  std::printf("oracle parse + lowering + walk:%10.1f ms = %6.1f MB/s\n", oracleMs, mbps(oracleMs));
+  std::printf(
+      "native tree: %zu nodes (%.2f file bytes a node), memory with its text %.2fx, "
+      "without the text %.2fx the file bytes\n",
+      native.nodes, 1.0 / perFileByte(native.nodes), perFileByte(native.withText),
+      perFileByte(native.withoutText));
+  std::printf(
+      "oracle tree: %zu nodes (%.2f file bytes a node), memory with its text %.2fx, "
+      "without the text %.2fx the file bytes\n",
+      oracle.nodes, 1.0 / perFileByte(oracle.nodes), perFileByte(oracle.withText),
+      perFileByte(oracle.withoutText));
   return 0;
 }

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Benchmarks kestrivane against its floor (tree-sitter's own parse) and a peer (ast-grep).
+"""Benchmarks kestrivane against tree-sitter's bare parse and a peer (ast-grep).
 
-Usage: bench/run.py [--reps N] [--corpus DIR] [--against BINARY]
-Builds the release binaries, generates (or reuses) the corpora, installs ast-grep into
-bench/.tools, then runs every measurement side by side, N times each, and prints medians,
-the ratios we hold ourselves to, and peak memory. Everything runs in this one invocation so
-the ratios compare like with like on a noisy machine. With --against, the warm-cache runs of
-another kestrivane binary (a release build of an earlier commit, say) are measured among
-them, each with its own cache, and compared with this build's.
+Usage: bench/run.py [--reps N] [--corpus DIR] [--real-corpus DIR] [--against BINARY]
+Builds the release binaries, generates (or reuses) the generated corpora, installs ast-grep
+into bench/.tools, then runs every measurement on the generated corpus and on the real-code
+corpus (bench/real-corpus, fetched by bench/precision/fetch-corpus.sh; left out when absent)
+side by side, N times each, interleaved, and prints medians, peak memory and the ratios we
+hold ourselves to. Everything runs in this one invocation so the ratios compare like with
+like on a noisy machine. With --against, another kestrivane binary (a release build of an
+earlier commit, say) is measured among them, cold and with a warm cache of its own, and this
+build's time and peak memory are compared with that build's.
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -22,6 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "release")
 TOOLS = os.path.join(ROOT, "bench", ".tools")
 AST_GREP_VERSION = "0.51.1"
+AST_GREP_CONFIG = os.path.join(ROOT, "bench", "ast-grep")
 
 
 def run(cmd, **kwargs):
@@ -30,8 +34,8 @@ def run(cmd, **kwargs):
 
 def prepare(corpus, dense_corpus):
     run([os.path.join(ROOT, "scripts", "bootstrap.sh")])
-    run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
-        stdout=subprocess.DEVNULL)
+    run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+         "-DKESTRIVANE_TESTS=OFF"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "--target", "kestrivane", "FloorBench", "SyntaxBench"])
     generator = os.path.join(ROOT, "bench", "corpus.py")
     run([sys.executable, generator, "--out", corpus])  # reuses an up-to-date corpus
@@ -43,17 +47,73 @@ def prepare(corpus, dense_corpus):
     return ast_grep
 
 
-def measure(cmd, cwd):
-    """Wall time in seconds and peak resident memory in MB of one run."""
-    start = time.perf_counter()
-    process = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
-    if code not in (0, 1, 2):
-        raise RuntimeError(f"{cmd[0]} failed with status {code}")
-    return elapsed, usage.ru_maxrss / 1024.0
+# GNU time reports the peak memory of the command alone. Measured by this script's own wait,
+# the peak would include this Python process's, which the child inherits as it starts.
+GNU_TIME = shutil.which("time", path="/usr/bin:/bin")
+
+
+def measure(cmd, cwd, capture=False):
+    """Wall time and CPU time (user + system) in seconds, peak resident memory in MB and, if
+    asked, the standard output of one run."""
+    with tempfile.NamedTemporaryFile("r") as peak_file:
+        wrapped = [GNU_TIME, "-f", "%M", "-o", peak_file.name, *cmd] if GNU_TIME else cmd
+        start = time.perf_counter()
+        process = subprocess.Popen(wrapped, cwd=cwd, stderr=subprocess.DEVNULL, text=True,
+                                   stdout=subprocess.PIPE if capture else subprocess.DEVNULL)
+        output = ""
+        if capture:
+            output = process.stdout.read()
+            process.stdout.close()
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        cpu = usage.ru_utime + usage.ru_stime
+        peak_kb = usage.ru_maxrss
+        if GNU_TIME:
+            peak_kb = int(peak_file.read().split()[-1])
+    if process.returncode not in (0, 1, 2):  # 1 and 2: findings, not failures
+        raise RuntimeError(f"{' '.join(cmd)} failed with status {process.returncode}")
+    return elapsed, cpu, peak_kb / 1024.0, output
+
+
+def swift_files(root):
+    return sorted(os.path.join(d, f) for d, _, names in os.walk(root)
+                  for f in names if f.endswith(".swift"))
+
+
+class Corpus:
+    """One corpus's files, its own working directories (so its own caches) and commands."""
+
+    def __init__(self, label, root, work):
+        self.label = label
+        self.root = root
+        self.files = swift_files(root)
+        self.megabytes = sum(os.path.getsize(f) for f in self.files) / 1024 / 1024
+        self.work = os.path.join(work, label)
+        self.against_work = os.path.join(self.work, "against")  # the other build's cache
+        os.makedirs(self.against_work)
+        self.list_file = os.path.join(self.work, "files.txt")
+        with open(self.list_file, "w") as out:
+            out.write("\0".join(self.files))
+
+    def analyze(self, binary, *extra):
+        return [binary, "analyze", "--path", self.root, "--output",
+                os.path.join(self.work, "reports"), *extra]
+
+
+# Row names of the measurements each corpus gets; JOBS is filled in by main().
+COLD_1 = "kestrivane --no-cache, 1 job"
+COLD_N = "kestrivane --no-cache, {jobs} jobs"
+TS_PARSE = "tree-sitter parse alone (1 thread)"
+NATIVE = "native parse into our tree + walk (1 thread)"
+WARM = "kestrivane, warm cache"
+SHA = "sha256sum"
+GREP_1 = "ast-grep, 1 thread"
+GREP_N = "ast-grep, {jobs} threads"
+IN_MEMORY = "SyntaxBench, files in memory (1 rep)"
+OTHER_COLD_1 = "other build: --no-cache, 1 job"
+OTHER_COLD_N = "other build: --no-cache, {jobs} jobs"
+OTHER_WARM = "other build: warm cache"
 
 
 def main():
@@ -61,123 +121,165 @@ def main():
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--corpus", default=os.path.join(ROOT, "bench", "corpus"))
     parser.add_argument("--dense-corpus", default=os.path.join(ROOT, "bench", "corpus-dense"))
-    parser.add_argument("--against", help="another kestrivane binary to compare warm runs with")
+    parser.add_argument("--real-corpus", default=os.path.join(ROOT, "bench", "real-corpus"),
+                        help="the real-code corpus (bench/precision/fetch-corpus.sh)")
+    parser.add_argument("--against", help="another kestrivane binary to compare runs with")
     args = parser.parse_args()
-    corpus = os.path.abspath(args.corpus)
-    dense_corpus = os.path.abspath(args.dense_corpus)
-    ast_grep = prepare(corpus, dense_corpus)
+    generated_root = os.path.abspath(args.corpus)
+    dense_root = os.path.abspath(args.dense_corpus)
+    real_root = os.path.abspath(args.real_corpus)
+    ast_grep = prepare(generated_root, dense_root)
 
     kestrivane = os.path.join(BUILD, "kestrivane")
     floor = os.path.join(BUILD, "bench", "FloorBench")
+    syntax_bench = os.path.join(BUILD, "bench", "SyntaxBench")
+    against = os.path.abspath(args.against) if args.against else None
     jobs = str(min(8, os.cpu_count() or 1))
-    def swift_files(root):
-        return sorted(os.path.join(d, f) for d, _, names in os.walk(root)
-                      for f in names if f.endswith(".swift"))
+    rows = [name.format(jobs=jobs) for name in
+            (COLD_1, COLD_N, TS_PARSE, NATIVE, WARM, SHA, GREP_1, GREP_N, IN_MEMORY)]
+    if against:
+        rows += [name.format(jobs=jobs) for name in (OTHER_COLD_1, OTHER_COLD_N, OTHER_WARM)]
+    cold_n, grep_n = COLD_N.format(jobs=jobs), GREP_N.format(jobs=jobs)
+    other_cold_n = OTHER_COLD_N.format(jobs=jobs)
 
-    files = swift_files(corpus)
-    size_mb = sum(os.path.getsize(f) for f in files) / 1024 / 1024
     work = tempfile.mkdtemp(prefix="kestrivane-bench-")
-    dense_work = os.path.join(work, "dense")  # its own working directory, so its own cache
-    os.makedirs(dense_work)
-    list_file = os.path.join(work, "files.txt")
-    dense_list_file = os.path.join(work, "dense-files.txt")
-    with open(list_file, "w") as out:
-        out.write("\0".join(files))
-    with open(dense_list_file, "w") as out:
-        out.write("\0".join(swift_files(dense_corpus)))
+    corpora = [Corpus("generated", generated_root, work)]
+    if os.path.isdir(real_root) and swift_files(real_root):
+        corpora.append(Corpus("real-code", real_root, work))
+    else:
+        print(f"no real-code corpus at {real_root} (bench/precision/fetch-corpus.sh fetches it)")
+    dense = Corpus("dense", dense_root, work)
 
-    def analyze(*extra, root=corpus, binary=kestrivane):
-        return [binary, "analyze", "--path", root, "--output",
-                os.path.join(work, "reports"), *extra]
-
-    commands = {
-        "kestrivane --no-cache, 1 job": (analyze("--no-cache", "--jobs", "1"), work),
-        f"kestrivane --no-cache, {jobs} jobs": (analyze("--no-cache", "--jobs", jobs), work),
-        "parse only (1 thread)": ([floor, "parse", corpus], work),
-        "parse + lower + walk (1 thread)": ([floor, "lower", corpus], work),
-        "kestrivane, warm cache": (analyze(), work),
-        "sha256sum": (["sh", "-c", f"xargs -0 sha256sum < {list_file}"], work),
-        "ast-grep, 1 thread": ([ast_grep, "scan", "-j", "1", corpus],
-                               os.path.join(ROOT, "bench", "ast-grep")),
-        f"ast-grep, {jobs} threads": ([ast_grep, "scan", "-j", jobs, corpus],
-                                      os.path.join(ROOT, "bench", "ast-grep")),
-        "dense corpus: kestrivane, warm cache": (analyze(root=dense_corpus), dense_work),
-        "dense corpus: sha256sum": (["sh", "-c", f"xargs -0 sha256sum < {dense_list_file}"],
-                                    dense_work),
-    }
-    if args.against:
-        against = os.path.abspath(args.against)
-        against_work = os.path.join(work, "against")  # caches of their own
-        against_dense_work = os.path.join(against_work, "dense")
-        os.makedirs(against_dense_work)
-        commands["other build: kestrivane, warm cache"] = (analyze(binary=against), against_work)
-        commands["other build: dense corpus, warm cache"] = (
-            analyze(root=dense_corpus, binary=against), against_dense_work)
-    for name, (cmd, cwd) in commands.items():  # fills the caches for the warm-cache runs
-        if "warm cache" in name:
+    commands = {}  # (row, corpus label) -> (command, working directory)
+    for corpus in corpora:
+        def add(row, cmd, cwd=corpus.work):
+            commands[(row, corpus.label)] = (cmd, cwd)
+        add(COLD_1, corpus.analyze(kestrivane, "--no-cache", "--jobs", "1"))
+        add(cold_n, corpus.analyze(kestrivane, "--no-cache", "--jobs", jobs))
+        add(TS_PARSE, [floor, "parse", corpus.root])
+        add(NATIVE, [floor, "native", corpus.root])
+        add(WARM, corpus.analyze(kestrivane))
+        add(SHA, ["sh", "-c", f"xargs -0 sha256sum < {corpus.list_file}"])
+        add(GREP_1, [ast_grep, "scan", "-j", "1", corpus.root], AST_GREP_CONFIG)
+        add(grep_n, [ast_grep, "scan", "-j", jobs, corpus.root], AST_GREP_CONFIG)
+        add(IN_MEMORY, [syntax_bench, corpus.root, "1"])
+        if against:
+            add(OTHER_COLD_1, corpus.analyze(against, "--no-cache", "--jobs", "1"))
+            add(other_cold_n, corpus.analyze(against, "--no-cache", "--jobs", jobs))
+            add(OTHER_WARM, corpus.analyze(against), corpus.against_work)
+    commands[(WARM, "dense")] = (dense.analyze(kestrivane), dense.work)
+    commands[(SHA, "dense")] = (["sh", "-c", f"xargs -0 sha256sum < {dense.list_file}"],
+                                dense.work)
+    if against:
+        commands[(OTHER_WARM, "dense")] = (dense.analyze(against), dense.against_work)
+    for (row, _), (cmd, cwd) in commands.items():  # fills the caches for the warm-cache runs
+        if "warm cache" in row:
             measure(cmd, cwd)
 
-    times = {name: [] for name in commands}
-    memory = {name: 0.0 for name in commands}
+    times = {key: [] for key in commands}
+    cpu_times = {key: [] for key in commands}
+    memory = {key: 0.0 for key in commands}
+    in_memory = {corpus.label: {"tree-sitter": [], "native": []} for corpus in corpora}
     for _ in range(args.reps):
-        for name, (cmd, cwd) in commands.items():  # interleaved, so noise spreads evenly
-            elapsed, peak = measure(cmd, cwd)
-            times[name].append(elapsed)
-            memory[name] = max(memory[name], peak)
+        for key, (cmd, cwd) in commands.items():  # interleaved, so noise spreads evenly
+            elapsed, cpu, peak, output = measure(cmd, cwd, capture=key[0] == IN_MEMORY)
+            times[key].append(elapsed)
+            cpu_times[key].append(cpu)
+            memory[key] = max(memory[key], peak)
+            if key[0] == IN_MEMORY:
+                in_memory[key[1]]["tree-sitter"].append(
+                    float(re.search(r"tree-sitter parse only:\s+([\d.]+) ms", output)[1]))
+                in_memory[key[1]]["native"].append(
+                    float(re.search(r"native lex \+ parse \+ tree:\s+([\d.]+) ms", output)[1]))
+    # One more in-process reading per corpus for the tree sizes; not timed.
+    syntax_report = {
+        corpus.label: measure([syntax_bench, corpus.root, "1"], work, capture=True)[3]
+        for corpus in corpora}
     shutil.rmtree(work, ignore_errors=True)
 
-    median = {name: statistics.median(values) for name, values in times.items()}
-    print(f"corpus: {len(files)} files, {size_mb:.1f} MB; {args.reps} repetitions; "
-          f"{os.cpu_count()} cores; {time.strftime('%Y-%m-%d')}")
-    print(f"{'measurement':40} {'median s':>9} {'peak MB':>8}")
-    for name in commands:
-        print(f"{name:40} {median[name]:9.3f} {memory[name]:8.1f}")
-
-    def ratio(label, a, b, target):
-        value = median[a] / median[b]
-        verdict = "met" if value <= target else "MISSED"
-        print(f"{label:52} {value:6.2f}  (target <= {target}: {verdict})")
-
+    median = {key: statistics.median(values) for key, values in times.items()}
+    median_cpu = {key: statistics.median(values) for key, values in cpu_times.items()}
+    labels = [corpus.label for corpus in corpora]
+    print(f"{args.reps} repetitions, interleaved; {os.cpu_count()} cores; "
+          f"{time.strftime('%Y-%m-%d')}")
+    for corpus in corpora + [dense]:
+        print(f"{corpus.label} corpus: {len(corpus.files)} files, {corpus.megabytes:.1f} MB "
+              f"({corpus.root})")
     print()
-    ratio("full analysis, 1 job / parse only", "kestrivane --no-cache, 1 job",
-          "parse only (1 thread)", 1.35)
-    ratio("parse + lower + walk / parse only", "parse + lower + walk (1 thread)",
-          "parse only (1 thread)", 1.25)
-    ratio("kestrivane / ast-grep, 1 thread", "kestrivane --no-cache, 1 job",
-          "ast-grep, 1 thread", 1.3)
-    ratio(f"kestrivane / ast-grep, {jobs} threads", f"kestrivane --no-cache, {jobs} jobs",
-          f"ast-grep, {jobs} threads", 1.3)
-    ratio("warm cache / sha256sum", "kestrivane, warm cache", "sha256sum", 3.0)
-    scaling = median["kestrivane --no-cache, 1 job"] / median[f"kestrivane --no-cache, {jobs} jobs"]
-    print(f"{'cold run speed-up, ' + jobs + ' jobs over 1 job':52} {scaling:6.2f}  (target >= 1.7 "
-          f"on 2 idle cores: {'met' if scaling >= 1.7 else 'MISSED'})")
-    dense = median["dense corpus: kestrivane, warm cache"] / median["dense corpus: sha256sum"]
-    print(f"{'dense corpus: warm cache / sha256sum':52} {dense:6.2f}  (stress reading, no target)")
-    if args.against:
-        for label, mine, theirs in [
-                ("warm cache, this build / other build", "kestrivane, warm cache",
-                 "other build: kestrivane, warm cache"),
-                ("dense corpus: warm cache, this build / other build",
-                 "dense corpus: kestrivane, warm cache", "other build: dense corpus, warm cache")]:
-            print(f"{label:52} {median[mine] / median[theirs]:6.2f}  (at most 1 when this build "
-                  f"is no slower)")
-    peak = memory[f"kestrivane --no-cache, {jobs} jobs"]
-    print(f"{'peak memory, default jobs (MB)':52} {peak:6.1f}  (target < 150: "
-          f"{'met' if peak < 150 else 'MISSED'})")
+    # Wall time is what a user waits; CPU time is what a shared, busy machine sways least.
+    def cells(key):
+        return f"  {median[key]:8.3f} {median_cpu[key]:8.3f} {memory[key]:8.1f}"
 
-    # The syntax tree's own memory against the size of the files it was built from, and the
-    # native front end's speed against tree-sitter's parse, on the generated corpus and, when
-    # bench/precision/fetch-corpus.sh has fetched it, on the real-code corpus.
-    real_corpus = os.path.join(ROOT, "bench", "real-corpus")
-    for name, root in (("generated corpus", corpus), ("real-code corpus", real_corpus)):
-        if not os.path.isdir(root):
-            continue
-        syntax = subprocess.run([os.path.join(BUILD, "bench", "SyntaxBench"), root, "3"],
-                                check=True, capture_output=True, text=True).stdout
-        print(f"\n{name} (SyntaxBench, 1 thread, files in memory):")
-        for line in syntax.splitlines():
-            if line.startswith(("tree memory", "native", "tree-sitter parse only:")):
-                print(line)
+    print(f"{'':45}" + "".join(f"  {label + ' corpus':^26}" for label in labels))
+    print(f"{'measurement (medians)':45}" + f"  {'wall s':>8} {'CPU s':>8} {'peak MB':>8}" *
+          len(labels))
+    for row in rows:
+        print(f"{row:45}" + "".join(cells((row, label)) for label in labels))
+    for row in [WARM, SHA] + ([OTHER_WARM] if against else []):
+        print(f"{'dense corpus: ' + row:45}{cells((row, 'dense'))}")
+
+    print(f"\n{'ratio':56}" + "".join(f"{label:>11}" for label in labels) + "  target")
+
+    def line(label, values, target=None, meets=None):
+        cells = "".join(f"{value:11.2f}" for value in values)
+        verdicts = ""
+        if meets:
+            verdicts = ": " + ", ".join("met" if meets(value) else "MISSED" for value in values)
+        print(f"{label:56}{cells}  {target or 'no target'}{verdicts}")
+
+    def ratio(label, mine, theirs, target=None, meets=None):
+        line(label, [median[(mine, c)] / median[(theirs, c)] for c in labels], target, meets)
+
+    speed_ups = [statistics.median(in_memory[c]["tree-sitter"]) /
+                 statistics.median(in_memory[c]["native"]) for c in labels]
+    line("native lex + parse + tree, x faster than tree-sitter", speed_ups, ">= 15x",
+         lambda value: value >= 15)
+    ratio("full analysis, 1 job / tree-sitter parse alone", COLD_1, TS_PARSE, "<= 0.3",
+          lambda value: value <= 0.3)
+    line("  the same in CPU time", [median_cpu[(COLD_1, c)] / median_cpu[(TS_PARSE, c)]
+                                    for c in labels], "reading")
+    ratio("parse into our tree + walk / tree-sitter parse", NATIVE, TS_PARSE,
+          "reading, whole programs")
+    ratio("kestrivane / ast-grep, 1 thread", COLD_1, GREP_1, "<= 1.3",
+          lambda value: value <= 1.3)
+    ratio(f"kestrivane / ast-grep, {jobs} threads", cold_n, grep_n, "<= 1.3",
+          lambda value: value <= 1.3)
+    ratio("warm cache / sha256sum", WARM, SHA, "<= 3.0", lambda value: value <= 3.0)
+    line(f"cold run speed-up, {jobs} jobs over 1 job",
+         [median[(COLD_1, c)] / median[(cold_n, c)] for c in labels], ">= 1.7 on idle cores",
+         lambda value: value >= 1.7)
+    line(f"  CPU time, {jobs} jobs / 1 job",
+         [median_cpu[(cold_n, c)] / median_cpu[(COLD_1, c)] for c in labels], "reading")
+    line(f"peak memory, {jobs} jobs, no cache (MB)", [memory[(cold_n, c)] for c in labels],
+         "< 150", lambda value: value < 150)
+    line("syntax tree memory on top of the text / file bytes",
+         [float(re.search(r"native tree:.* without the text ([\d.]+)x", syntax_report[c])[1])
+          for c in labels], "<= 3", lambda value: value <= 3)
+    dense_ratio = median[(WARM, "dense")] / median[(SHA, "dense")]
+    print(f"{'dense corpus: warm cache / sha256sum':56}{dense_ratio:11.2f}  stress reading, "
+          f"no target")
+    if against:
+        print("\nthis build / other build (at most 1 when this build is no slower, no bigger)")
+        ratio("cold, 1 job: time", COLD_1, OTHER_COLD_1)
+        line("cold, 1 job: CPU time", [median_cpu[(COLD_1, c)] / median_cpu[(OTHER_COLD_1, c)]
+                                       for c in labels])
+        ratio(f"cold, {jobs} jobs: time", cold_n, other_cold_n)
+        line(f"cold, {jobs} jobs: peak memory",
+             [memory[(cold_n, c)] / memory[(other_cold_n, c)] for c in labels], "<= 1",
+             lambda value: value <= 1.0)
+        ratio("warm cache: time", WARM, OTHER_WARM)
+        line("warm cache: peak memory",
+             [memory[(WARM, c)] / memory[(OTHER_WARM, c)] for c in labels])
+        print(f"{'dense corpus: warm cache: time':56}"
+              f"{median[(WARM, 'dense')] / median[(OTHER_WARM, 'dense')]:11.2f}")
+
+    # The in-process figures: tree-sitter's bare parse against the native front end, and the
+    # memory the product's tree holds against the size of the files it was built from.
+    for label in labels:
+        print(f"\n{label} corpus (SyntaxBench, 1 thread, files in memory; times of one run):")
+        for text in syntax_report[label].splitlines():
+            if text.startswith(("tree-sitter", "native", "oracle")):
+                print(text)
 
 
 if __name__ == "__main__":
