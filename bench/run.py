@@ -4,7 +4,7 @@
 Usage: bench/run.py [--reps N] [--corpus DIR] [--real-corpus DIR] [--against BINARY]
 Builds the release binaries, generates (or reuses) the generated corpora, installs ast-grep
 into bench/.tools, then runs every measurement on the generated corpus and on the real-code
-corpus (bench/real-corpus, fetched by bench/precision/fetch-corpus.sh; left out when absent)
+corpus (bench/real-corpus, which scripts/bootstrap.sh --tests fetches; left out when absent)
 side by side, N times each, interleaved, and prints medians, peak memory and the ratios we
 hold ourselves to. Everything runs in this one invocation so the ratios compare like with
 like on a noisy machine. With --against, another kestrivane binary (a release build of an
@@ -33,7 +33,7 @@ def run(cmd, **kwargs):
 
 
 def prepare(corpus, dense_corpus):
-    run([os.path.join(ROOT, "scripts", "bootstrap.sh")])
+    run([os.path.join(ROOT, "scripts", "bootstrap.sh"), "--tests"])  # also the real-code corpus
     run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
          "-DKESTRIVANE_TESTS=OFF"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "--target", "kestrivane", "FloorBench", "SyntaxBench"])
