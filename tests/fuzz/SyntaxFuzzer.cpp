@@ -1,4 +1,4 @@
-// Parse + lower + walk + location conversion of arbitrary bytes.
+// The product's parse + walk + location conversion + accessors on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
