@@ -674,6 +674,11 @@ void Parser::parseMacro(ExprContext ctx, bool attributed) {
   if (attributed) {
     auto macro = open(NodeKind::MacroExpansion);
     while (at(TokenKind::At)) parseAttribute();
+    if (!at(TokenKind::Pound)) {  // the attributes took more than the look-ahead saw: `@a({)#`
+      b_->damage(pos_);
+      close(macro);
+      return;
+    }
     const Token& t = cur();
     b_->setAux(macro.node, t.start + 1, t.end);
     bump();

@@ -1,7 +1,7 @@
 // The native lexer and parser on arbitrary bytes, checking invariants rather than only
 // crashes: tokens plus trivia cover the input in order, the tree is in pre-order with
-// consistent parents and subtree ranges, spans nest, the root covers the file, and the work
-// stays linear in the input.
+// consistent parents and subtree ranges, spans nest, kind-specific spans lie in the text, the
+// root covers the file, and the work stays linear in the input.
 #include <time.h>
 
 #include <cstddef>
@@ -51,6 +51,7 @@ void checkTree(const SyntaxTree& tree) {
     check(i < tree.subtreeEndOf(i) && tree.subtreeEndOf(i) <= tree.subtreeEndOf(parent));
     check(tree.fullStartOf(i) <= tree.startOf(i) && tree.startOf(i) <= tree.endOf(i) &&
           tree.endOf(i) <= tree.fullEndOf(i));
+    check(uint64_t{tree.auxStartOf(i)} + tree.auxLengthOf(i) <= tree.source().size());
     check(tree.fullStartOf(parent) <= tree.fullStartOf(i));
     check(tree.fullEndOf(i) <= tree.fullEndOf(parent));
     uint32_t next = tree.subtreeEndOf(i);

@@ -306,7 +306,7 @@ TEST(NativeParserTest, TriviaAndSpansMatchTheLoweredTree) {
 }
 
 // The layout every consumer relies on: pre-order, consistent parents and subtree ranges,
-// nested spans, and the root covering the file.
+// nested spans, kind-specific spans inside the text, and the root covering the file.
 void expectWellFormed(const SyntaxTree& tree) {
   ASSERT_GE(tree.nodeCount(), 1u);
   EXPECT_EQ(tree.fullStartOf(0), 0u);
@@ -320,6 +320,7 @@ void expectWellFormed(const SyntaxTree& tree) {
     EXPECT_LE(tree.fullStartOf(i), tree.startOf(i));
     EXPECT_LE(tree.startOf(i), tree.endOf(i));
     EXPECT_LE(tree.endOf(i), tree.fullEndOf(i));
+    EXPECT_LE(uint64_t{tree.auxStartOf(i)} + tree.auxLengthOf(i), tree.source().size());
     EXPECT_LE(tree.fullStartOf(parent), tree.fullStartOf(i));
     EXPECT_GE(tree.fullEndOf(parent), tree.fullEndOf(i));
     if (i + 1 < tree.subtreeEndOf(parent) && tree.parentOf(i + 1) == parent) {
@@ -346,6 +347,7 @@ TEST(NativeParserTest, TreesAreWellFormedOnFixturesAndBrokenInput) {
       "x ? y",
       "\x01\xff\xfe",
       "##!",
+      "@a({)#",
   };
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(kestrivane::testing::fixturesDirectory())) {
