@@ -19,6 +19,9 @@ const RE2& directivePattern() {
 
 std::vector<SuppressionDirective> SuppressionParser::parse(std::string_view source) {
   std::vector<SuppressionDirective> directives;
+  // Most files have no directive: skip splitting and matching every line unless the word is
+  // there at all.
+  if (source.find("kestrivane:") == std::string_view::npos) return directives;
   const auto pieces = splitSourceLines(source);
   // Every line separator splits the text, but only LF, CR and CR LF advance the line
   // number, as in the location converter.

@@ -1,7 +1,6 @@
 #include "report/CheckstyleWriter.h"
 
 #include <map>
-#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -15,9 +14,6 @@ namespace kestrivane::CheckstyleWriter {
 
 std::string generate(const std::vector<Finding>& findings, const std::string& workingDirectory) {
   pugi::xml_document document;
-  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
   pugi::xml_node root = document.append_child("checkstyle");
   root.append_attribute("version") = "4.3";
 
@@ -43,10 +39,7 @@ std::string generate(const std::vector<Finding>& findings, const std::string& wo
     error.append_attribute("source") = xmlSafe(finding.id()).c_str();
   }
 
-  std::ostringstream text;
-  document.save(text, "  ", pugi::format_default | pugi::format_no_declaration,
-                pugi::encoding_utf8);
-  return text.str();
+  return xmlReportText(document);
 }
 
 void write(const std::vector<Finding>& findings, const std::string& workingDirectory,

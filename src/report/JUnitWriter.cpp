@@ -2,7 +2,6 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -41,9 +40,6 @@ std::string generate(const std::vector<Finding>& findings, const std::vector<std
   // Failures count failing test cases, as JUnit counts them; each case lists its findings.
   const auto failures = static_cast<long long>(cases.size());
   pugi::xml_document document;
-  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-  declaration.append_attribute("version") = "1.0";
-  declaration.append_attribute("encoding") = "UTF-8";
   pugi::xml_node suites = document.append_child("testsuites");
   suites.append_attribute("name") = "kestrivane";
   suites.append_attribute("tests") = tests;
@@ -78,10 +74,7 @@ std::string generate(const std::vector<Finding>& findings, const std::vector<std
     setText(testCase, "name", "no findings");
   }
 
-  std::ostringstream text;
-  document.save(text, "  ", pugi::format_default | pugi::format_no_declaration,
-                pugi::encoding_utf8);
-  return text.str();
+  return xmlReportText(document);
 }
 
 void write(const std::vector<Finding>& findings, const std::vector<std::string>& ruleIds,

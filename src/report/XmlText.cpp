@@ -1,5 +1,9 @@
 #include "report/XmlText.h"
 
+#include <sstream>
+
+#include <pugixml.hpp>
+
 #include "shared/Unicode.h"
 
 namespace kestrivane {
@@ -43,6 +47,14 @@ std::string xmlSafe(std::string_view text) {
     at += length;
   }
   return result;
+}
+
+std::string xmlReportText(const pugi::xml_document& document) {
+  std::ostringstream text;
+  text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  document.save(text, "  ", pugi::format_default | pugi::format_no_declaration,
+                pugi::encoding_utf8);
+  return text.str();
 }
 
 }  // namespace kestrivane

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -178,11 +176,8 @@ TEST(LexerTest, TokensAndTriviaReproduceTheInput) {
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(kestrivane::testing::fixturesDirectory())) {
     if (entry.path().extension() != ".swift") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     SCOPED_TRACE(entry.path().string());
-    expectTokensCoverInput(text.str());
+    expectTokensCoverInput(kestrivane::testing::readFile(entry.path()));
   }
 }
 

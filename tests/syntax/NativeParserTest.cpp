@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -352,10 +350,7 @@ TEST(NativeParserTest, TreesAreWellFormedOnFixturesAndBrokenInput) {
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(kestrivane::testing::fixturesDirectory())) {
     if (entry.path().extension() != ".swift") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    sources.push_back(text.str());
+    sources.push_back(kestrivane::testing::readFile(entry.path()));
   }
   for (const std::string& source : sources) {
     SCOPED_TRACE(source.substr(0, 60));
