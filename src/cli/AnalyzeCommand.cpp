@@ -12,7 +12,7 @@
 #include "engine/KestrivaneAnalyzer.h"
 #include "engine/StandardPath.h"
 #include "rules/RuleLists.h"
-#include "rules/RuleRegistry.h"
+#include "rules/framework/RuleRegistry.h"
 #include "shared/KestrivaneShared.h"
 #include "shared/LineSafeText.h"
 #include "shared/Unicode.h"

@@ -6,7 +6,7 @@
 
 #include "cli/AnalyzeOptions.h"
 #include "engine/FileFilterConfig.h"
-#include "rules/RuleSettings.h"
+#include "rules/framework/RuleSettings.h"
 
 namespace kestrivane::cli {
 

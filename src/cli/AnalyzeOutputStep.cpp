@@ -16,7 +16,7 @@
 #include "report/ReportPaths.h"
 #include "report/ReportWriter.h"
 #include "report/SarifWriter.h"
-#include "rules/RuleRegistry.h"
+#include "rules/framework/RuleRegistry.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::cli {

@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "rules/RuleLists.h"
-#include "rules/RuleRegistry.h"
+#include "rules/framework/RuleRegistry.h"
 #include "shared/JsonWriter.h"
 #include "shared/Unicode.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/CommandDispatcher.h"
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::cli {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "config/ResolvedConfig.h"
-#include "rules/Rule.h"
-#include "rules/RuleSettings.h"
+#include "rules/framework/Rule.h"
+#include "rules/framework/RuleSettings.h"
 
 namespace kestrivane {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/ConfigDecodingError.h"
-#include "rules/ComponentTargets.h"
+#include "rules/framework/ComponentTargets.h"
 #include "shared/JsonWriter.h"
 
 namespace kestrivane {

@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "config/RuleConfiguration.h"
-#include "rules/WCAGReference.h"
+#include "rules/framework/WCAGReference.h"
 
 namespace kestrivane {
 

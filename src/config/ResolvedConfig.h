@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/RuleConfiguration.h"
-#include "rules/WCAGReference.h"
+#include "rules/framework/WCAGReference.h"
 
 namespace kestrivane {
 

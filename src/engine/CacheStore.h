@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 #include "shared/FileIO.h"
 #include "shared/Finding.h"
 

@@ -11,9 +11,9 @@
 #include "engine/CacheStore.h"
 #include "engine/FileFilterConfig.h"
 #include "engine/FileWalker.h"
-#include "rules/Rule.h"
-#include "rules/RuleRegistry.h"
-#include "rules/RuleSettings.h"
+#include "rules/framework/Rule.h"
+#include "rules/framework/RuleRegistry.h"
+#include "rules/framework/RuleSettings.h"
 #include "syntax/SyntaxTree.h"
 
 namespace kestrivane {

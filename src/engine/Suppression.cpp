@@ -4,7 +4,7 @@
 
 #include <re2/re2.h>
 
-#include "rules/RuleContext.h"
+#include "rules/framework/RuleContext.h"
 
 namespace kestrivane {
 

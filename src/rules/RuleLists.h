@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "rules/Rule.h"
-#include "rules/RuleRegistry.h"
+#include "rules/framework/Rule.h"
+#include "rules/framework/RuleRegistry.h"
 
 namespace kestrivane {
 

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "cli/RulesCommand.h"
-#include "rules/Rule.h"
-#include "rules/WCAGReference.h"
+#include "rules/framework/Rule.h"
+#include "rules/framework/WCAGReference.h"
 
 namespace kestrivane {
 namespace {

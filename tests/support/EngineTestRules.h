@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "rules/FindingBuilder.h"
-#include "rules/Rule.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::testing {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "rules/RuleContext.h"
+#include "rules/framework/RuleContext.h"
 #include "support/SpawnedKestrivane.h"
 
 namespace kestrivane::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 #include "shared/Finding.h"
 #include "syntax/SyntaxTree.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/ScalingFontSize.h"
-#include "rules/swiftui/GlyphText.h"
-#include "rules/swiftui/UserAdjustedFontSize.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/GlyphText.h"
+#include "rules/swiftui/toolkit/UserAdjustedFontSize.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/toolkit/ScalingFontSize.h"
 
 namespace kestrivane::rules {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "rules/FindingBuilder.h"
-#include "rules/ImportedModules.h"
-#include "rules/RuleSupport.h"
-#include "rules/swiftui/AccessibilityModifier.h"
-#include "rules/swiftui/CallerSuppliedImage.h"
-#include "rules/swiftui/ControlLabel.h"
-#include "rules/swiftui/ShownWithText.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/AccessibilityModifier.h"
+#include "rules/swiftui/toolkit/CallerSuppliedImage.h"
+#include "rules/swiftui/toolkit/ControlLabel.h"
+#include "rules/swiftui/toolkit/ShownWithText.h"
+#include "rules/toolkit/ImportedModules.h"
+#include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/swiftui/ControlLabel.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/ControlLabel.h"
+#include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 

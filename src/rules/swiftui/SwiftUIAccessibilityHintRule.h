@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <unordered_set>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::rules {
 

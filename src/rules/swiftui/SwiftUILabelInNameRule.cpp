@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "rules/FindingBuilder.h"
-#include "rules/LocalizationKey.h"
-#include "rules/RuleSupport.h"
-#include "rules/TextWords.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/words/LocalizationKey.h"
+#include "rules/words/TextWords.h"
 
 namespace kestrivane::rules {
 

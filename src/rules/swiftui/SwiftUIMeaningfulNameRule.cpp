@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "rules/AccessibilityWords.h"
-#include "rules/FindingBuilder.h"
-#include "rules/RedundantTraitWord.h"
-#include "rules/RuleSupport.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/words/AccessibilityWords.h"
+#include "rules/words/RedundantTraitWord.h"
 
 namespace kestrivane::rules {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/swiftui/OrientationLocks.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/OrientationLocks.h"
+#include "rules/toolkit/RuleSupport.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::rules {

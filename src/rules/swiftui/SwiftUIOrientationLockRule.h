@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::rules {
 

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "rules/ControlNames.h"
-#include "rules/EnclosingScope.h"
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/swiftui/GestureDrivenMotion.h"
-#include "rules/swiftui/ModifierChain.h"
-#include "rules/swiftui/SwiftUIMotion.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/GestureDrivenMotion.h"
+#include "rules/swiftui/toolkit/ModifierChain.h"
+#include "rules/swiftui/toolkit/SwiftUIMotion.h"
+#include "rules/toolkit/EnclosingScope.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
 

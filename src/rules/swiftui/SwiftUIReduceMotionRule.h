@@ -6,9 +6,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "rules/NodeIndexSet.h"
-#include "rules/OwnCallables.h"
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
+#include "rules/toolkit/NodeIndexSet.h"
+#include "rules/toolkit/OwnCallables.h"
 
 namespace kestrivane::rules {
 

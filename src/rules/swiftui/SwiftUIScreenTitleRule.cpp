@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/swiftui/NavigationContent.h"
-#include "rules/swiftui/ScreenTitleMarkers.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/NavigationContent.h"
+#include "rules/swiftui/toolkit/ScreenTitleMarkers.h"
+#include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 

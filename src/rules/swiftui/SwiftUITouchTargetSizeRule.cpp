@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rules/ControlNames.h"
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/TouchTargetSupport.h"
-#include "rules/swiftui/ControlLabel.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/ControlLabel.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/toolkit/TouchTargetSupport.h"
+#include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
 

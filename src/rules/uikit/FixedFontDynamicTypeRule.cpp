@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "rules/ControlNames.h"
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/ScalingFontSize.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/toolkit/ScalingFontSize.h"
+#include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
 

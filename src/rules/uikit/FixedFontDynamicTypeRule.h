@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "rules/Rule.h"
-#include "rules/uikit/ElementPath.h"
+#include "rules/framework/Rule.h"
+#include "rules/uikit/toolkit/ElementPath.h"
 
 namespace kestrivane::rules {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 

@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "rules/AccessibilityWords.h"
-#include "rules/FindingBuilder.h"
-#include "rules/HintWorthyTitle.h"
-#include "rules/RuleSupport.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/words/AccessibilityWords.h"
+#include "rules/words/HintWorthyTitle.h"
 
 namespace kestrivane::rules {
 

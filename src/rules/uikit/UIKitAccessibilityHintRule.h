@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::rules {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "rules/ControlNames.h"
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/uikit/SetupClosure.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/uikit/toolkit/SetupClosure.h"
+#include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
 

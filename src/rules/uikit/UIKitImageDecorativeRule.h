@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "rules/Rule.h"
-#include "rules/uikit/UIKitViewTracking.h"
+#include "rules/framework/Rule.h"
+#include "rules/uikit/toolkit/UIKitViewTracking.h"
 
 namespace kestrivane::rules {
 

@@ -5,10 +5,10 @@
 #include <tuple>
 #include <vector>
 
-#include "rules/EnclosingScope.h"
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/TextWords.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/EnclosingScope.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/words/TextWords.h"
 
 namespace kestrivane::rules {
 

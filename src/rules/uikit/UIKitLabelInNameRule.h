@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::rules {
 

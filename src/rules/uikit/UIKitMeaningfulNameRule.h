@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::rules {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::rules {
 

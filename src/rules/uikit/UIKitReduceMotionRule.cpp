@@ -1,9 +1,9 @@
 #include "rules/uikit/UIKitReduceMotionRule.h"
 
-#include "rules/ControlNames.h"
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/uikit/UIKitAnimationMotion.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/uikit/toolkit/UIKitAnimationMotion.h"
+#include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
 

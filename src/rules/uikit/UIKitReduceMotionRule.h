@@ -4,8 +4,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "rules/Rule.h"
-#include "rules/uikit/UIKitAnimationMotion.h"
+#include "rules/framework/Rule.h"
+#include "rules/uikit/toolkit/UIKitAnimationMotion.h"
 
 namespace kestrivane::rules {
 

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/uikit/EmbeddedControllers.h"
-#include "rules/uikit/HostedContent.h"
-#include "rules/uikit/PreviewControllers.h"
-#include "rules/uikit/ScreenTitleAssignment.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/uikit/toolkit/EmbeddedControllers.h"
+#include "rules/uikit/toolkit/HostedContent.h"
+#include "rules/uikit/toolkit/PreviewControllers.h"
+#include "rules/uikit/toolkit/ScreenTitleAssignment.h"
 
 namespace kestrivane::rules {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/Rule.h"
+#include "rules/framework/Rule.h"
 
 namespace kestrivane::rules {
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rules/FindingBuilder.h"
-#include "rules/RuleSupport.h"
-#include "rules/TouchTargetSupport.h"
+#include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/RuleSupport.h"
+#include "rules/toolkit/TouchTargetSupport.h"
 
 namespace kestrivane::rules {
 

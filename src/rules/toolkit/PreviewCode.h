@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/framework/Rule.h"
+
+namespace kestrivane {
+
+// Lines `first` to `last` (1-based, both included).
+struct LineSpan {
+  int64_t first = 0;
+  int64_t last = 0;
+  bool operator==(const LineSpan&) const = default;
+};
+
+// Where a file holds code that only Xcode's preview canvas runs, never shipped UI: the
+// `#Preview` macros, types declared as `PreviewProvider` (also through an extension), and the
+// `previews` property of such a type wherever the file declares it. A type that is both a
+// `View` and a `PreviewProvider` keeps its view code: only its `previews` counts. In source
+// order; spans may nest.
+std::vector<LineSpan> previewCodeSpans(SyntaxNode root);
+
+// `findings` without those that start inside preview code of the file `root` parsed, in
+// their order.
+std::vector<Finding> withoutPreviewFindings(std::vector<Finding> findings, SyntaxNode root);
+
+}  // namespace kestrivane

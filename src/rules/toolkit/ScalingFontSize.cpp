@@ -1,0 +1,59 @@
+#include "rules/toolkit/ScalingFontSize.h"
+
+#include <string_view>
+
+#include "rules/toolkit/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+bool isScaledMetric(SyntaxNode declaration) {
+  for (SyntaxNode modifier : declaration.modifiers()) {
+    if (modifier.is(NodeKind::Attribute) && modifier.trimmedText().starts_with("@ScaledMetric")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isPreferredPointSize(SyntaxNode node) {
+  if (!node.is(NodeKind::MemberAccess) || node.memberName() != "pointSize") return false;
+  for (SyntaxNode part : node.base().descendants()) {
+    if (calleeMemberName(part) == "preferredFont") return true;
+  }
+  return calleeMemberName(node.base()) == "preferredFont";
+}
+
+bool isScalingPart(SyntaxNode node, const std::unordered_set<std::string>& scalingNames) {
+  return calleeMemberName(node) == "scaledValue" || isPreferredPointSize(node) ||
+         (node.is(NodeKind::DeclRef) && scalingNames.contains(std::string(node.baseName())));
+}
+
+}  // namespace
+
+std::unordered_set<std::string> scalingSizeNames(SyntaxNode root) {
+  std::unordered_set<std::string> names;
+  for (SyntaxNode node : root.descendants()) {
+    if (!node.is(NodeKind::VariableDecl)) continue;
+    bool scaledMetric = isScaledMetric(node);
+    for (SyntaxNode binding : node.bindings()) {
+      if (!binding.pattern().is(NodeKind::IdentifierPattern)) continue;
+      if (scaledMetric || isScalingSize(binding.initializerValue(), names)) {
+        names.emplace(binding.pattern().name());
+      }
+    }
+  }
+  return names;
+}
+
+bool isScalingSize(SyntaxNode size, const std::unordered_set<std::string>& scalingNames) {
+  if (!size) return false;
+  if (isScalingPart(size, scalingNames)) return true;
+  for (SyntaxNode part : size.descendants()) {
+    if (isScalingPart(part, scalingNames)) return true;
+  }
+  return false;
+}
+
+}  // namespace kestrivane::rules

@@ -1,0 +1,65 @@
+#include "rules/framework/RuleRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "support/EngineTestRules.h"
+
+namespace kestrivane {
+namespace {
+
+using testing::CallRule;
+using testing::QuietRule;
+using testing::StatefulRule;
+
+std::vector<std::unique_ptr<Rule>> freshRules() {
+  std::vector<std::unique_ptr<Rule>> rules;
+  rules.push_back(std::make_unique<StatefulRule>());
+  rules.push_back(std::make_unique<QuietRule>());
+  rules.push_back(std::make_unique<CallRule>());
+  return rules;
+}
+
+TEST(RuleRunnerTest, OneSharedWalkEqualsEachRuleAnalyzingAlone) {
+  const std::vector<std::string> sources{
+      "",
+      "let x = 1\n",
+      "struct V: View {\n  var body: some View {\n    Button(\"Save\") { save(a, \"b\") }\n"
+      "      .font(.system(size: 12))\n  }\n}\n",
+      "foo(bar(baz(\"q\")), \"r\")\nlet s = \"\\(name) text\"\n",
+      "func broken( {\n  call(\"x\"\n",
+  };
+  for (const auto& source : sources) {
+    auto tree = syntax::SyntaxTree::parse(source);
+    const RuleContext context("/p/A.swift", tree->source());
+
+    std::vector<Finding> oneByOne;
+    for (auto& rule : freshRules()) {
+      auto own = rule->analyze(tree->root(), context);
+      oneByOne.insert(oneByOne.end(), own.begin(), own.end());
+    }
+    const auto shared = runRules(freshRules(), tree->root(), context);
+
+    ASSERT_EQ(shared.size(), oneByOne.size()) << source;
+    for (size_t i = 0; i < shared.size(); ++i) {
+      EXPECT_EQ(shared[i].id(), oneByOne[i].id()) << source;
+      EXPECT_EQ(shared[i].title(), oneByOne[i].title()) << source;
+      EXPECT_EQ(shared[i].location(), oneByOne[i].location()) << source;
+      EXPECT_EQ(shared[i].fingerprint(), oneByOne[i].fingerprint()) << source;
+    }
+  }
+}
+
+TEST(RuleRunnerTest, FindingsComeInRuleListOrder) {
+  auto tree = syntax::SyntaxTree::parse("a(\"x\")\nb()\n");
+  const RuleContext context("/p/A.swift", tree->source());
+  const auto findings = runRules(freshRules(), tree->root(), context);
+  std::vector<std::string> ids;
+  for (const auto& finding : findings) ids.push_back(finding.id() + " " + finding.title());
+  // Stateful: the string literal (after one reference), then the file after all three;
+  // then the two calls.
+  EXPECT_EQ(ids, (std::vector<std::string>{"A11Y.TEST.STATEFUL refs 1", "A11Y.TEST.STATEFUL refs 2",
+                                           "A11Y.TEST.CALL Call", "A11Y.TEST.CALL Call"}));
+}
+
+}  // namespace
+}  // namespace kestrivane

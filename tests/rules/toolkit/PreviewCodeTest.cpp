@@ -1,0 +1,160 @@
+// Precise mode leaves out findings in preview code; checked through the real engine with
+// every built-in rule, in both modes.
+
+#include "rules/toolkit/PreviewCode.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/KestrivaneAnalyzer.h"
+#include "rules/RuleLists.h"
+#include "support/TestSupport.h"
+
+namespace kestrivane {
+namespace {
+
+using Lines = std::set<int64_t>;
+
+// The lines of the findings all built-in rules report on `source`, in the given mode.
+Lines reportedLines(const std::string& source, bool precise) {
+  testing::TempDir dir;
+  dir.write("Screen.swift", source);
+  std::vector<RuleType> rules = SwiftUIRules::all();
+  rules.insert(rules.end(), UIKitRules::all().begin(), UIKitRules::all().end());
+  AnalysisConfig config;
+  config.cacheConfig = CacheConfig::disabled();
+  config.mode.precise = precise;
+  const AnalysisResult result = KestrivaneAnalyzer(rules).analyze(dir.path().string(), config);
+  EXPECT_TRUE(result.parseErrors.empty()) << result.parseErrors.front().message;
+  Lines lines;
+  for (const auto& finding : result.findings) lines.insert(finding.location().startLine);
+  return lines;
+}
+
+// Line 5 is shipped UI with a fixed font, reported in both modes.
+const std::string kShipped = R"(import SwiftUI
+
+struct ScreenView: View {
+    var body: some View {
+        Text("Hello").font(.system(size: 12))
+    }
+}
+)";
+
+TEST(PreviewCodeTest, PreciseModeDropsFindingsInPreviewCode) {
+  struct Case {
+    const char* name;
+    std::string code;  // appended to kShipped, from line 8 on
+    Lines defaultLines;
+    Lines preciseLines;
+  };
+  const std::vector<Case> cases{
+      {"#Preview body",
+       "#Preview {\n"
+       "    NavigationStack { Text(\"P\").font(.system(size: 12)) }\n"
+       "}\n",
+       {5, 9},
+       {5}},
+      {"named #Preview with traits after an attribute",
+       "@available(iOS 17.0, *)\n"
+       "#Preview(\"Dark\", traits: .sizeThatFitsLayout) {\n"
+       "    @Previewable @State var on = true\n"
+       "    Text(\"P\").font(.system(size: 12))\n"
+       "}\n",
+       {5, 11},
+       {5}},
+      {"UIKit #Preview",
+       "#Preview {\n"
+       "    let label = UILabel()\n"
+       "    label.font = UIFont.systemFont(ofSize: 14)\n"
+       "    return label\n"
+       "}\n",
+       {5, 10},
+       {5}},
+      {"PreviewProvider type",
+       "struct ScreenView_Previews: PreviewProvider {\n"
+       "    static var previews: some View {\n"
+       "        Text(\"P\").font(.system(size: 12))\n"
+       "    }\n"
+       "}\n",
+       {5, 10},
+       {5}},
+      {"qualified PreviewProvider nested in another type",
+       "enum Previews {\n"
+       "    struct Light: SwiftUI.PreviewProvider {\n"
+       "        static var previews: some View { Text(\"P\").font(.system(size: 12)) }\n"
+       "    }\n"
+       "}\n",
+       {5, 10},
+       {5}},
+      {"conformance added by an extension",
+       "extension ScreenView: PreviewProvider {\n"
+       "    static var previews: some View { Text(\"P\").font(.system(size: 12)) }\n"
+       "}\n",
+       {5, 9},
+       {5}},
+      {"an extension of a preview type is preview code",
+       "struct Gallery: PreviewProvider {\n"
+       "    static var previews: some View { sample }\n"
+       "}\n"
+       "extension Gallery {\n"
+       "    static var sample: some View { Text(\"P\").font(.system(size: 12)) }\n"
+       "}\n",
+       {5, 12},
+       {5}},
+      {"a View that is also a PreviewProvider keeps its body",
+       "struct Card: View, PreviewProvider {\n"
+       "    var body: some View { Text(\"C\").font(.system(size: 12)) }\n"
+       "    static var previews: some View { Text(\"P\").font(.system(size: 12)) }\n"
+       "}\n",
+       {5, 9, 10},
+       {5, 9}},
+      {"previews declared in a plain extension of a provider",
+       "struct Holder: PreviewProvider, View {\n"
+       "    var body: some View { Text(\"H\").font(.system(size: 12)) }\n"
+       "}\n"
+       "extension Holder {\n"
+       "    static var previews: some View { Text(\"P\").font(.system(size: 12)) }\n"
+       "}\n",
+       {5, 9, 12},
+       {5, 9}},
+      {"preview-like names are shipped UI",
+       "struct PreviewCard: View {\n"
+       "    var body: some View { Text(\"C\").font(.system(size: 12)) }\n"
+       "}\n"
+       "extension ScreenView {\n"
+       "    var previews: some View { Text(\"P\").font(.system(size: 12)) }\n"
+       "}\n",
+       {5, 9, 12},
+       {5, 9, 12}},
+      {"code after a preview is reported",
+       "#Preview { ScreenView() }\n"
+       "struct Footer: View {\n"
+       "    var body: some View { Text(\"F\").font(.system(size: 12)) }\n"
+       "}\n",
+       {5, 10},
+       {5, 10}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reportedLines(kShipped + c.code, false), c.defaultLines) << c.name;
+    EXPECT_EQ(reportedLines(kShipped + c.code, true), c.preciseLines) << c.name;
+  }
+}
+
+TEST(PreviewCodeTest, SpansCoverTheWholePreview) {
+  const auto tree = syntax::SyntaxTree::parse(kShipped +
+                                              "#Preview {\n"
+                                              "    ScreenView()\n"
+                                              "}\n"
+                                              "struct P: PreviewProvider {\n"
+                                              "    static var previews: some View {\n"
+                                              "        ScreenView()\n"
+                                              "    }\n"
+                                              "}\n");
+  EXPECT_EQ(previewCodeSpans(tree->root()), (std::vector<LineSpan>{{8, 10}, {11, 15}}));
+  EXPECT_TRUE(previewCodeSpans(syntax::SyntaxTree::parse(kShipped)->root()).empty());
+}
+
+}  // namespace
+}  // namespace kestrivane
