@@ -35,19 +35,22 @@ std::vector<std::string_view> splitSourceLines(std::string_view text) {
 }
 
 RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode)
-    : filePath_(std::move(filePath)),
-      sourceCode_(sourceCode),
-      sourceLines_(splitSourceLines(sourceCode)),
-      mode_(std::move(mode)) {}
+    : filePath_(std::move(filePath)), sourceCode_(sourceCode), mode_(std::move(mode)) {}
+
+const std::vector<std::string_view>& RuleContext::sourceLines() const {
+  if (!sourceLines_) sourceLines_ = splitSourceLines(sourceCode_);
+  return *sourceLines_;
+}
 
 std::string RuleContext::snippet(int64_t startLine, int64_t endLine) const {
-  const auto lineCount = static_cast<int64_t>(sourceLines_.size());
+  const auto& lines = sourceLines();
+  const auto lineCount = static_cast<int64_t>(lines.size());
   const int64_t first = std::max<int64_t>(startLine - 1, 0);
   const int64_t last = std::min(endLine, lineCount);
   std::string result;
   for (int64_t i = first; i < last; ++i) {
     if (i > first) result += '\n';
-    result += sourceLines_[static_cast<size_t>(i)];
+    result += lines[static_cast<size_t>(i)];
   }
   return result;
 }

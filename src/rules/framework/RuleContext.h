@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,9 @@ class RuleContext {
   bool precise() const { return mode_.precise; }
   std::string_view sourceCode() const { return sourceCode_; }
   // The source split at every single line separator (LF, VT, FF, CR, NEL, LS, PS);
-  // a CR LF pair yields an empty element between its two halves.
-  const std::vector<std::string_view>& sourceLines() const { return sourceLines_; }
+  // a CR LF pair yields an empty element between its two halves. Split on first use: the
+  // syntax tree's own line table places findings, and few files need this one.
+  const std::vector<std::string_view>& sourceLines() const;
 
   // Lines startLine..endLine (1-based, inclusive, clamped) joined with "\n".
   std::string snippet(int64_t startLine, int64_t endLine) const;
@@ -40,7 +42,9 @@ class RuleContext {
  private:
   std::string filePath_;
   std::string_view sourceCode_;  // owned by the syntax tree / caller for the file's analysis
-  std::vector<std::string_view> sourceLines_;
+  // Filled by the first sourceLines() call. A context belongs to one file's analysis on one
+  // thread, so the lazy fill needs no lock.
+  mutable std::optional<std::vector<std::string_view>> sourceLines_;
   AnalysisMode mode_;
 };
 
