@@ -157,13 +157,15 @@ struct RunContext {
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
 // caches written before precise mode and components existed stay valid.
-std::string runDigest(std::string optionsText, const AnalysisMode& mode) {
+std::string runDigest(std::string optionsText, const AnalysisMode& mode,
+                      std::string_view buildIdentity) {
   const auto append = [&optionsText](std::string_view part) {
     if (!optionsText.empty()) optionsText += ';';
     optionsText += part;
   };
   if (mode.precise) append("precise");
   for (const auto& [name, builtIn] : mode.components) append("component " + name + "=" + builtIn);
+  append("build " + std::string(buildIdentity));
   return optionsText;
 }
 
@@ -374,7 +376,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
 
   const std::vector<RuleType> ruleTypes = registry_ ? registry_->allRules() : ruleTypes_;
   const std::string rulesHash = CacheStore::computeRulesHash(
-      ruleTypes, runDigest(optionsDigest(ruleTypes, config.ruleSettings), config.mode));
+      ruleTypes,
+      runDigest(optionsDigest(ruleTypes, config.ruleSettings), config.mode, config.buildIdentity));
 
   std::optional<CacheStore> cache;
   if (config.cacheConfig.enabled) {

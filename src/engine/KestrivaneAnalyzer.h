@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/AnalysisResult.h"
+#include "engine/BuildIdentity.h"
 #include "engine/CacheStore.h"
 #include "engine/FileFilterConfig.h"
 #include "engine/FileWalker.h"
@@ -38,6 +39,9 @@ struct AnalysisConfig {
   // the reference parser in its place, with the cache off: cached findings do not record
   // which parser produced them.
   SourceParser parser = &syntax::SyntaxTree::parse;
+  // The build whose rules produce the findings: part of the cache key, so that another build
+  // of the same version never reuses them. Tests stand in for another build here.
+  std::string_view buildIdentity = kestrivane::buildIdentity();
 
   // min(8, active processor cores), read when asked.
   static int64_t defaultConcurrency();

@@ -254,6 +254,14 @@ TEST(KestrivaneAnalyzerTest, CacheHitsMissesAndInvalidation) {
                               .analyze(root.string(), cachedIn(cacheDir));
   EXPECT_EQ(otherRules.cacheHits, 0);
 
+  // Written by another build of the same version: stale too; the same build hits again.
+  KestrivaneAnalyzer(kRules).analyze(root.string(), cachedIn(cacheDir));
+  AnalysisConfig otherBuild = cachedIn(cacheDir);
+  otherBuild.buildIdentity = "another build";
+  EXPECT_EQ(KestrivaneAnalyzer(kRules).analyze(root.string(), otherBuild).cacheHits, 0);
+  EXPECT_EQ(KestrivaneAnalyzer(kRules).analyze(root.string(), otherBuild).cacheHits, 4);
+  EXPECT_EQ(KestrivaneAnalyzer(kRules).analyze(root.string(), cachedIn(cacheDir)).cacheHits, 0);
+
   AnalysisConfig clearing = cachedIn(cacheDir);
   clearing.cacheConfig.clearCache = true;
   EXPECT_EQ(KestrivaneAnalyzer(kRules).analyze(root.string(), clearing).cacheHits, 0);
