@@ -268,10 +268,9 @@ void Parser::skipTypeAtom() {
 bool Parser::typeAttributeTakesArguments(const Token& name) const {
   if (name.has(kTokenBackticked)) return true;
   std::string_view word = textOf(name);
-  return word != "escaping" && word != "autoclosure" && word != "Sendable" &&
-         word != "noescape" && word != "async" && word != "preconcurrency" &&
-         word != "retroactive" && word != "unchecked" && word != "noDerivative" &&
-         word != "_local" && word != "_noMetadata";
+  return word != "escaping" && word != "autoclosure" && word != "Sendable" && word != "noescape" &&
+         word != "async" && word != "preconcurrency" && word != "retroactive" &&
+         word != "unchecked" && word != "noDerivative" && word != "_local" && word != "_noMetadata";
 }
 
 // At `(` right after a type attribute's name: whether it holds the attribute's arguments.

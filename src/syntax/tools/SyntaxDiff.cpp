@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
     }
   }
   if (roots.empty()) {
-    std::fprintf(stderr, "usage: kestrivane-syntax-diff [--groups N] [--damaged | --damage-only] DIR...\n");
+    std::fprintf(stderr,
+                 "usage: kestrivane-syntax-diff [--groups N] [--damaged | --damage-only] DIR...\n");
     return 64;
   }
   std::vector<fs::path> files;
