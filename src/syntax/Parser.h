@@ -186,6 +186,7 @@ class Parser {
   void parseCodeBlock();         // CodeBlock(`{` CodeBlockItemList `}`)
   uint32_t declarationKeywordAt(uint32_t i) const;
   void parseDeclaration(uint32_t keywordIndex);
+  uint32_t genericArgumentsEnd(uint32_t i) const;
   void parseAttribute();
   void parseModifier();
   void parseVariable();
@@ -199,6 +200,7 @@ class Parser {
   void parseEnumCase();
   void skipGenericParameters();
   void parseWhereClause();
+  void skipWhereRequirements();
   void skipBalanced();
   void skipToLineEnd();
 
@@ -239,6 +241,8 @@ class Parser {
   void parseType(NodeKind kind);
   void skipType();
   void skipTypeAtom();
+  bool typeAttributeTakesArguments(const Token& name) const;
+  bool typeAttributeArgumentsAhead(bool required) const;
 
   std::vector<Token> tokens_;
   TreeBuilder builder_;

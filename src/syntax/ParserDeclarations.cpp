@@ -76,6 +76,11 @@ uint32_t Parser::declarationKeywordAt(uint32_t i) const {
       if (!isNameToken(tokenAt(j))) return kNoNode;
       ++j;
       while (tokenAt(j).kind == TokenKind::Period && isNameToken(tokenAt(j + 1))) j += 2;
+      // A custom attribute's name is a type: `@Validation<String, String>`.
+      if (tokenAt(j).kind == TokenKind::Operator && textOf(tokenAt(j)) == "<") {
+        j = genericArgumentsEnd(j);
+        if (j == kNoNode) return kNoNode;
+      }
       if (tokenAt(j).kind == TokenKind::LParen && !tokenAt(j).has(kTokenSpaceBefore)) {
         int depth = 0;
         for (;; ++j) {
@@ -140,6 +145,34 @@ uint32_t Parser::declarationKeywordAt(uint32_t i) const {
     if (after.kind != TokenKind::Identifier && after.kind != TokenKind::At) return kNoNode;
     i = j;
   }
+}
+
+// From the `<` at token i: the index of the token after the one holding the matching `>`, or
+// kNoNode when no `>` closes the list within a short distance or before a brace.
+uint32_t Parser::genericArgumentsEnd(uint32_t i) const {
+  int depth = 0;
+  for (uint32_t end = i + 256; i < end; ++i) {
+    const Token& t = tokenAt(i);
+    switch (t.kind) {
+      case TokenKind::Operator: {
+        std::string_view op = textOf(t);
+        if (op == "->") break;
+        for (char c : op) {
+          if (c == '<') ++depth;
+          if (c == '>' && --depth == 0) return i + 1;
+        }
+        break;
+      }
+      case TokenKind::LBrace:
+      case TokenKind::RBrace:
+      case TokenKind::Semicolon:
+      case TokenKind::EndOfFile:
+        return kNoNode;
+      default:
+        break;
+    }
+  }
+  return kNoNode;
 }
 
 void Parser::parseAttribute() {
@@ -293,7 +326,7 @@ void Parser::parseDeclaration(uint32_t keywordIndex) {
         bump();
         skipType();
       }
-      if (atKeyword(Keyword::Where)) skipToLineEnd();
+      if (atKeyword(Keyword::Where)) skipWhereRequirements();
       break;
     case Keyword::Case:
       parseEnumCase();
@@ -312,6 +345,23 @@ void Parser::parseDeclaration(uint32_t keywordIndex) {
       }
       break;
     case Keyword::Associatedtype:
+      // `associatedtype A: P, Q = D where A.B == C`: the clause may continue on the lines
+      // after, one requirement after each comma.
+      if (isNameToken(cur())) {
+        b_->setAux(decl.node, cur().start, cur().end);
+        bump();
+      }
+      if (accept(TokenKind::Colon)) {
+        do {
+          skipType();
+        } while (accept(TokenKind::Comma));
+      }
+      if (atOperator("=")) {
+        bump();
+        skipType();
+      }
+      if (atKeyword(Keyword::Where)) skipWhereRequirements();
+      break;
     case Keyword::Import:
     case Keyword::Operator:
     case Keyword::Precedencegroup:
@@ -334,17 +384,40 @@ void Parser::skipGenericParameters() {
 
 void Parser::parseWhereClause() {
   auto mark = open(NodeKind::Other);
-  bump();  // where
-  while (!atEnd() && !at(TokenKind::LBrace) && !at(TokenKind::RBrace) &&
-         !at(TokenKind::Semicolon)) {
-    if (cur().has(kTokenNewlineBefore) && declarationKeywordAt(pos_) != kNoNode) break;
-    if (at(TokenKind::LParen) || at(TokenKind::LBracket)) {
-      skipBalanced();
-    } else {
-      bump();
-    }
-  }
+  skipWhereRequirements();
   close(mark);
+}
+
+// `where A.Output == [Item], A.Failure == Never, T: P & Q`: requirements separated by commas,
+// as Swift reads a generic where clause, so a clause continues over as many lines as its
+// commas say and ends after the first requirement with none after it (or at a `{` after a
+// trailing comma).
+void Parser::skipWhereRequirements() {
+  bump();  // where
+  // A side of a same-type requirement: a type, or a value generic's integer (`N == -1`).
+  auto side = [this] {
+    if (atOperator("-") && peek().kind == TokenKind::Integer) bump();
+    if (at(TokenKind::Integer)) {
+      bump();
+    } else {
+      skipType();
+    }
+  };
+  for (;;) {
+    uint32_t before = pos_;
+    side();  // the constrained type: `T`, `A.Output`, `repeat each T`
+    if (accept(TokenKind::Colon)) {
+      skipType();  // `T: P & Q`, `T: ~Copyable`
+      // A layout constraint: `T: _Trivial(64)`.
+      if (at(TokenKind::LParen) && !cur().has(kTokenSpaceBefore)) skipBalanced();
+    } else if (atOperator("==")) {
+      bump();
+      side();
+    } else if (pos_ != before) {
+      b_->damage(pos_);  // a requirement has a `:` or `==`
+    }
+    if (pos_ == before || !accept(TokenKind::Comma) || at(TokenKind::LBrace)) break;
+  }
 }
 
 // `(params) async throws -> Result where ...`
@@ -481,7 +554,11 @@ void Parser::parseAccessorBlock() {
       if (atKeyword(Keyword::Mutating) || atKeyword(Keyword::Nonmutating)) bump();
       bump();  // the accessor word
       if (at(TokenKind::LParen)) skipBalanced();
-      while (atKeyword(Keyword::Async) || atKeyword(Keyword::Throws)) bump();
+      // Effects: `get async throws`, typed `get throws(DecodingFailure)`.
+      while (atKeyword(Keyword::Async) || atKeyword(Keyword::Throws)) {
+        bump();
+        if (at(TokenKind::LParen) && !cur().has(kTokenNewlineBefore)) skipBalanced();
+      }
       if (at(TokenKind::LBrace)) parseBracedStatements();
       // Accessors with no body (`get set`) have no node of their own.
       if (pos_ - before <= 1) {

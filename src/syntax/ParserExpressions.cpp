@@ -404,8 +404,9 @@ void Parser::parsePrimary(ExprContext ctx) {
       parseMacro(ctx);
       return;
     case TokenKind::Operator:
-      // An operator used as a value: `reduce(0, +)`.
-      if (peek().kind == TokenKind::RParen || peek().kind == TokenKind::Comma) {
+      // An operator used as a value: `reduce(0, +)`, `characters[...]` (the unbounded range).
+      if (peek().kind == TokenKind::RParen || peek().kind == TokenKind::Comma ||
+          peek().kind == TokenKind::RBracket) {
         leaf(NodeKind::DeclRef);
       }
       return;

@@ -98,14 +98,17 @@ bool Parser::typeCollectionAhead() const {
         }
         break;
       case TokenKind::Identifier:
+        // Names, and the effects of a function type: `[AnyHashable: () async throws -> Any]`.
         if (t.keyword != Keyword::None && t.keyword != Keyword::Any &&
-            t.keyword != Keyword::CapitalSelf && t.keyword != Keyword::Some) {
+            t.keyword != Keyword::CapitalSelf && t.keyword != Keyword::Some &&
+            t.keyword != Keyword::Async && t.keyword != Keyword::Throws) {
           return false;
         }
         break;
       case TokenKind::Period:
       case TokenKind::Colon:
       case TokenKind::Comma:
+      case TokenKind::At:  // `[String: @Sendable () -> Void]()`
         break;
       case TokenKind::Operator: {
         std::string_view op = textOf(t);
@@ -182,7 +185,7 @@ void Parser::skipType() {
         !isKeywordToken(peek(), Keyword::Init)) {
       bump();
       bump();
-      if (atOperator("<") && !cur().has(kTokenSpaceBefore)) skipGenericArguments();
+      if (atOperator("<")) skipGenericArguments();
       continue;
     }
     if (atOperator("&")) {
@@ -211,8 +214,23 @@ void Parser::skipTypeAtom() {
     const Token& t = cur();
     if (t.kind == TokenKind::At) {
       bump();
-      if (isNameToken(cur())) bump();
-      if (at(TokenKind::LParen) && !cur().has(kTokenSpaceBefore)) skipBalanced();
+      bool arguments = true;
+      bool required = false;
+      if (isNameToken(cur())) {
+        arguments = typeAttributeTakesArguments(cur());
+        required = textOf(cur()) == "isolated";
+        bump();
+        // A custom attribute's name is a type: `@Module.Wrapper<T>`.
+        while (at(TokenKind::Period) && isNameToken(peek())) {
+          bump();
+          bump();
+        }
+        if (atOperator("<")) skipGenericArguments();
+      }
+      if (arguments && at(TokenKind::LParen) && !cur().has(kTokenSpaceBefore) &&
+          typeAttributeArgumentsAhead(required)) {
+        skipBalanced();
+      }
       continue;
     }
     if (t.kind == TokenKind::Identifier && !t.has(kTokenBackticked) &&
@@ -237,10 +255,59 @@ void Parser::skipTypeAtom() {
   }
   if (isNameToken(cur())) {
     bump();
-    if (atOperator("<") && !cur().has(kTokenSpaceBefore)) skipGenericArguments();
+    // In a type, `<` after a name always opens its generic arguments, spaced or not, on the
+    // same line or the next: `Future <Void, Error>`, `Container\n    <A, B>`.
+    if (atOperator("<")) skipGenericArguments();
     return;
   }
   b_->damage(pos_);
+}
+
+// Attributes of a type that never take arguments: the parentheses after `@escaping(` are the
+// function type's parameters, as the language reads them.
+bool Parser::typeAttributeTakesArguments(const Token& name) const {
+  if (name.has(kTokenBackticked)) return true;
+  std::string_view word = textOf(name);
+  return word != "escaping" && word != "autoclosure" && word != "Sendable" && word != "noescape" &&
+         word != "async" && word != "preconcurrency" && word != "retroactive" &&
+         word != "unchecked" && word != "noDerivative" && word != "_local" && word != "_noMetadata";
+}
+
+// At `(` right after a type attribute's name: whether it holds the attribute's arguments.
+// A custom attribute's parentheses followed by what follows a function type's parameters
+// (`->`, effects, a closing bracket) are that function type's: `@MainActor (Int) -> Void`.
+bool Parser::typeAttributeArgumentsAhead(bool required) const {
+  if (required) return true;
+  int depth = 0;
+  uint32_t close = kNoNode;
+  for (uint32_t i = pos_; i < pos_ + 256 && close == kNoNode; ++i) {
+    TokenKind k = tokenAt(i).kind;
+    if (k == TokenKind::EndOfFile) break;
+    if (k == TokenKind::LParen || k == TokenKind::LBracket || k == TokenKind::LBrace) ++depth;
+    if ((k == TokenKind::RParen || k == TokenKind::RBracket || k == TokenKind::RBrace) &&
+        --depth == 0) {
+      close = i;
+    }
+  }
+  if (close == kNoNode) return true;
+  const Token& next = tokenAt(close + 1);
+  switch (next.kind) {
+    case TokenKind::RParen:
+    case TokenKind::RBracket:
+    case TokenKind::RBrace:
+      return false;
+    case TokenKind::Operator: {
+      std::string_view op = textOf(next);
+      return op != "->" && op[0] != '>';
+    }
+    case TokenKind::Identifier:
+      return next.has(kTokenBackticked) ||
+             (next.keyword != Keyword::Throws && next.keyword != Keyword::Rethrows &&
+              next.keyword != Keyword::Async && textOf(next) != "throw" &&
+              textOf(next) != "reasync");
+    default:
+      return true;
+  }
 }
 
 }  // namespace kestrivane::syntax::native

@@ -253,6 +253,67 @@ TEST(NativeParserTest, ResolvesTheGrammarHazards) {
   }
 }
 
+// Valid shapes real apps write that the parser once damaged (bench/damage-report.py lists the
+// next ones): each parses without damage, into this tree, the way Swift's parser reads it.
+const ShapeCase kRealAppShapes[] = {
+    // In a type, `<` after a name opens its generic arguments, spaced or on the next line.
+    {"func d() -> Future <Void, Error>", "FunctionDecl(Other:Future <Void, Error>)"},
+    {"lazy var s: ListSelector\n    <Command, Command.Model> = { make() }()",
+     "VariableDecl(DeclModifier:lazy PatternBinding(IdentifierPattern:s TypeAnnotation(Other:"
+     "ListSelector\n    <Command, Command.Model>) Initializer(CallExpr(ClosureExpr("
+     "CodeBlockItemList(CallExpr(DeclRef:make ArgumentList:()))) ArgumentList:()))))"},
+    // A where clause goes on for as long as a comma follows its requirement, over lines.
+    {"protocol P {\n  associatedtype A: Publisher\n    where A.Output == [Item], A.Failure == "
+     "Never\n  associatedtype B: Publisher where\n    B.Output == String?,\n    B.Failure == "
+     "Never\n  func f()\n}",
+     "ProtocolDecl(MemberBlock(OtherDecl:associatedtype A: Publisher\n    where A.Output == "
+     "[Item], A.Failure == Never OtherDecl:associatedtype B: Publisher where\n    B.Output == "
+     "String?,\n    B.Failure == Never FunctionDecl:func f()))"},
+    {"extension S where T == Int,\n  U: P {}",
+     "ExtensionDecl(Other:where T == Int,\n  U: P MemberBlock:{})"},
+    {"struct V<let N: Int> where N == 2 {}",
+     "StructDecl(Other:<let N: Int> Other:where N == 2 MemberBlock:{})"},
+    // A custom attribute's name is a type, generic arguments included.
+    {"@Validation<String, String> var name: String?",
+     "VariableDecl(Attribute:@Validation<String, String> PatternBinding(IdentifierPattern:name "
+     "TypeAnnotation(Other:String?)))"},
+    {"@Validation<String, String>(rule: .nonEmpty) var name: String?",
+     "VariableDecl(Attribute:@Validation<String, String>(rule: .nonEmpty) PatternBinding("
+     "IdentifierPattern:name TypeAnnotation(Other:String?)))"},
+    // Typed throws on an accessor.
+    {"var v: Data? { get throws(DecodingFailure) { try f() } }",
+     "VariableDecl(PatternBinding(IdentifierPattern:v TypeAnnotation(Other:Data?) AccessorBlock("
+     "Other(CodeBlockItemList(TryExpr(CallExpr(DeclRef:f ArgumentList:())))))))"},
+    // An operator alone as an argument is a reference to it: the unbounded range.
+    {"let s = String(characters[...])",
+     "VariableDecl(PatternBinding(IdentifierPattern:s Initializer(CallExpr(DeclRef:String "
+     "ArgumentList(Argument(SubscriptCall(DeclRef:characters ArgumentList(Argument(DeclRef:..."
+     ")))))))))"},
+    // A collection type with a function type inside, called.
+    {"var r = [AnyHashable: () async throws -> Any]()",
+     "VariableDecl(PatternBinding(IdentifierPattern:r Initializer(CallExpr(TypeExpr:[AnyHashable: "
+     "() async throws -> Any] ArgumentList:()))))"},
+    // `@escaping` takes no arguments: the parentheses right after it are the function type's.
+    {"func f(c: @escaping(Result<String, Error>) -> Void, d: @escaping(() -> Void)) {}",
+     "FunctionDecl(Parameter:c: @escaping(Result<String, Error>) -> Void Parameter:d: "
+     "@escaping(() -> Void) CodeBlock:{})"},
+    // A custom attribute's parentheses are its arguments unless a function type goes on after.
+    {"let f: @MainActor(Int) -> Void = g",
+     "VariableDecl(PatternBinding(IdentifierPattern:f TypeAnnotation(Other:@MainActor(Int) -> "
+     "Void) Initializer(DeclRef:g)))"},
+    {"let g: @convention(c) (Int) -> Int = h",
+     "VariableDecl(PatternBinding(IdentifierPattern:g TypeAnnotation(Other:@convention(c) (Int) "
+     "-> Int) Initializer(DeclRef:h)))"},
+};
+
+TEST(NativeParserTest, ParsesTheShapesOfRealAppsWithoutDamage) {
+  for (const ShapeCase& c : kRealAppShapes) {
+    auto tree = parseNative(c.source);
+    EXPECT_EQ(tree->damageCount(), 0) << "source: " << c.source;
+    EXPECT_EQ(printNative(c.source), c.expected) << "source: " << c.source;
+  }
+}
+
 TEST(NativeParserTest, AccessorsReadTheNativeTree) {
   auto tree = parseNative(
       "@MainActor final class Home: UIViewController {\n"

@@ -1,9 +1,11 @@
-// kestrivane-syntax-diff [--groups N] [--damaged] DIR...: parses every .swift file under the
-// directories with tree-sitter (through the lowering) and with the native parser, and
-// compares the node lists. Prints the share of identical trees, recall and precision per
-// node kind (nodes matched by kind and span), the differences grouped by shape with one
-// example each, and, with --damaged, every file the native parser found damage in with its
-// first unexpected token.
+// kestrivane-syntax-diff [--groups N] [--damaged | --damage-only] DIR...: parses every .swift
+// file under the directories with tree-sitter (through the lowering) and with the native
+// parser, and compares the node lists. Prints the share of identical trees, recall and
+// precision per node kind (nodes matched by kind and span), the differences grouped by shape
+// with one example each, and, with --damaged, every file the native parser found damage in
+// with its first damage. --damage-only skips tree-sitter and the comparison: the native
+// parser alone, each damaged file with its first damage and the text of that line, then the
+// counts (what bench/damage-report.py reads).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -153,22 +156,57 @@ class Differ {
     return std::string(toText(tree.kindOf(i))) + " in " + std::string(toText(tree.kindOf(parent)));
   }
 
+  // Where the first damage is: `line:column unexpected `text`` when a skipped region starts
+  // there, `line:column missing token before `text`` when the parser expected something else.
   static std::string firstDamage(const SyntaxTree& tree) {
+    uint32_t offset = tree.firstDamageOffset();
     for (uint32_t i = 0; i < tree.nodeCount(); ++i) {
-      if (tree.kindOf(i) == NodeKind::UnexpectedText) {
-        SourcePosition p = tree.position(tree.startOf(i));
-        return std::to_string(p.line) + ":" + std::to_string(p.column) + " unexpected `" +
-               oneLine(SyntaxNode(&tree, i).trimmedText(), 40) + "`";
-      }
+      if (tree.kindOf(i) != NodeKind::UnexpectedText) continue;
+      if (offset != kNoNode && tree.startOf(i) > offset) break;
+      SourcePosition p = tree.position(tree.startOf(i));
+      return std::to_string(p.line) + ":" + std::to_string(p.column) + " unexpected `" +
+             oneLine(SyntaxNode(&tree, i).trimmedText(), 40) + "`";
     }
-    if (tree.firstDamageOffset() != kNoNode) {
-      SourcePosition p = tree.position(tree.firstDamageOffset());
+    if (offset != kNoNode) {
+      SourcePosition p = tree.position(offset);
       return std::to_string(p.line) + ":" + std::to_string(p.column) + " missing token before `" +
-             oneLine(tree.source().substr(tree.firstDamageOffset(), 20), 20) + "`";
+             oneLine(tree.source().substr(offset, 20), 20) + "`";
     }
     return "damage " + std::to_string(tree.damageCount());
   }
 
+  // The whole line the first damage is on, without its indentation.
+  static std::string damagedLine(const SyntaxTree& tree) {
+    std::string_view source = tree.source();
+    uint32_t offset = tree.firstDamageOffset();
+    if (offset == kNoNode) {
+      for (uint32_t i = 0; i < tree.nodeCount() && offset == kNoNode; ++i) {
+        if (tree.kindOf(i) == NodeKind::UnexpectedText) offset = tree.startOf(i);
+      }
+    }
+    if (offset == kNoNode || offset > source.size()) return "";
+    if (offset == source.size()) return "(end of file)";
+    size_t begin = offset;
+    while (begin > 0 && source[begin - 1] != '\n') --begin;
+    size_t end = source.find('\n', offset);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(begin, end - begin);
+    size_t indent = line.find_first_not_of(" \t");
+    line = indent == std::string_view::npos ? std::string_view() : line.substr(indent);
+    return oneLine(line, 160);
+  }
+
+ public:
+  // The native parser alone: prints the file, its first damage and that line if damaged.
+  static bool reportDamage(const std::string& path, const std::string& text) {
+    auto native = parseNative(text);
+    if (native->damageCount() == 0) return false;
+    std::printf("%s:%s\n    %s\n", path.c_str(), firstDamage(*native).c_str(),
+                damagedLine(*native).c_str());
+    return true;
+  }
+
+ private:
   void record(const std::string& shape, const std::string& path, const SyntaxTree& tree,
               uint32_t i) {
     Group& g = groups_[shape];
@@ -193,6 +231,7 @@ class Differ {
 int main(int argc, char** argv) {
   size_t groupLimit = 40;
   bool listDamaged = false;
+  bool damageOnly = false;
   std::vector<fs::path> roots;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -200,12 +239,15 @@ int main(int argc, char** argv) {
       groupLimit = std::stoul(argv[++i]);
     } else if (arg == "--damaged") {
       listDamaged = true;
+    } else if (arg == "--damage-only") {
+      damageOnly = true;
     } else {
       roots.emplace_back(arg);
     }
   }
   if (roots.empty()) {
-    std::fprintf(stderr, "usage: kestrivane-syntax-diff [--groups N] [--damaged] DIR...\n");
+    std::fprintf(stderr,
+                 "usage: kestrivane-syntax-diff [--groups N] [--damaged | --damage-only] DIR...\n");
     return 64;
   }
   std::vector<fs::path> files;
@@ -222,11 +264,20 @@ int main(int argc, char** argv) {
   }
   std::sort(files.begin(), files.end());
   Differ differ;
+  size_t damaged = 0;
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    differ.compare(file.string(), buffer.str());
+    if (damageOnly) {
+      damaged += Differ::reportDamage(file.string(), buffer.str());
+    } else {
+      differ.compare(file.string(), buffer.str());
+    }
+  }
+  if (damageOnly) {
+    std::printf("files: %zu, damaged: %zu\n", files.size(), damaged);
+    return 0;
   }
   differ.print(groupLimit, listDamaged);
   return 0;
