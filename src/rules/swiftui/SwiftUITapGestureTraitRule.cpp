@@ -6,6 +6,7 @@
 #include "rules/swiftui/toolkit/ControlLabel.h"
 #include "rules/swiftui/toolkit/ModifierChain.h"
 #include "rules/swiftui/toolkit/SwiftUIControls.h"
+#include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -72,6 +73,19 @@ bool onlyMovesFocus(SyntaxNode tap) {
   return statements > 0;
 }
 
+// A tap drawn by a button or toggle style: the control the style draws announces itself.
+bool isInControlStyle(SyntaxNode tap) {
+  const SyntaxNode type = enclosingTypeDeclaration(tap);
+  if (!type) return false;
+  for (const SyntaxNode inherited : type.inheritedTypes()) {
+    const std::string_view name = inherited.trimmedText();
+    if (name == "ButtonStyle" || name == "PrimitiveButtonStyle" || name == "ToggleStyle") {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool isAnnouncedOrHidden(SyntaxNode tap) {
   for (const SyntaxNode modifier : modifiersApplyingTo(tap)) {
     if (addsButtonOrLinkTrait(modifier) || offersAccessibilityAction(modifier) ||
@@ -104,7 +118,7 @@ void SwiftUITapGestureTraitRule::visit(SyntaxNode node) {
   if (isMultipleTap(node) || onlyMovesFocus(node)) return;
   const SyntaxNode view = tappedView(node);
   if (isControlCall(view) || isBackdrop(view)) return;
-  if (enclosingButtonOrLinkLabelling(node)) return;
+  if (enclosingButtonOrLinkLabelling(node) || isInControlStyle(node)) return;
   if (isAnnouncedOrHidden(node)) return;
   report(makeModifierFinding(
       staticInfo(), context(), node,

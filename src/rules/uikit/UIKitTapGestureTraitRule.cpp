@@ -158,9 +158,11 @@ FileFacts gatherFacts(SyntaxNode root) {
   return facts;
 }
 
+// A control's type (`UIButton`, `PrimaryButton`) or a name that says it is one (`button`,
+// `actionButton`).
 bool isControlType(std::string_view type) {
-  return endsWithAny(type, {"Button", "Control", "Switch", "Slider", "Stepper", "TextField",
-                            "TextView", "SearchBar"});
+  return endsWithAny(lowercased(type), {"button", "control", "switch", "slider", "stepper",
+                                        "textfield", "textview", "searchbar"});
 }
 
 // A screen's, list's or cell's own surface: a tap there dismisses or selects, and the

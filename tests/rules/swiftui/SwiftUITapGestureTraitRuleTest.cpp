@@ -64,6 +64,10 @@ TEST(SwiftUITapGestureTraitRuleTest, LeavesAnnouncedHiddenAndConvenienceTapsAlon
       {"Button(configuration).onTapGesture { dispatch() }", {}},
       {"Toggle(\"A\", isOn: $on).onTapGesture { log() }", {}},
       {"Button { } label: { Text(\"A\").onTapGesture { x() } }", {}},
+      {"struct CheckboxStyle: ToggleStyle {\n  func makeBody(configuration: Configuration) -> "
+       "some View {\n    Image(systemName: \"checkmark\")\n"
+       "      .onTapGesture { configuration.isOn.toggle() }\n  }\n}",
+       {}},
       // Double taps are shortcuts beside the ordinary way.
       {"Image(\"photo\").onTapGesture(count: 2) { zoom() }", {}},
       // A backdrop that dismisses an overlay, and taps that only move the focus.

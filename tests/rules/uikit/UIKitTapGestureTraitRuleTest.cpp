@@ -87,6 +87,10 @@ TEST(UIKitTapGestureTraitRuleTest, LeavesAnnouncedControlsBackgroundsAndShortcut
       {inController("    saveButton.addGestureRecognizer(UITapGestureRecognizer(target: self, "
                     "action: #selector(save)))"),
        {}},
+      {inController("    let button = makeButton()\n"
+                    "    button.addGestureRecognizer(UITapGestureRecognizer(target: self, "
+                    "action: #selector(go)))"),
+       {}},
       {inController("    view.addGestureRecognizer(UITapGestureRecognizer(target: self, "
                     "action: #selector(close)))"),
        {}},
