@@ -245,11 +245,14 @@ void UIKitTapGestureTraitRule::visitPost(SyntaxNode node) {
       if (!declaration || facts.announcedTypes.contains(std::string(declaration.name()))) {
         continue;
       }
-      for (const SyntaxNode inherited : declaration.inheritedTypes()) {
-        const std::string_view name = inherited.trimmedText();
-        if (isControlType(name) || isBackgroundSurface("", name) ||
-            name.ends_with("ViewController")) {
-          type = std::string(name);
+      // The class may be declared in one place and extended in another.
+      for (const SyntaxNode same : declarationsOfSameType(node, declaration)) {
+        for (const SyntaxNode inherited : same.inheritedTypes()) {
+          const std::string_view name = inherited.trimmedText();
+          if (isControlType(name) || isBackgroundSurface("", name) ||
+              name.ends_with("ViewController")) {
+            type = std::string(name);
+          }
         }
       }
       if (isControlType(declaration.name()) || !type.empty()) continue;

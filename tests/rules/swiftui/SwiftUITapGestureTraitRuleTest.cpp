@@ -37,10 +37,10 @@ TEST(SwiftUITapGestureTraitRuleTest, ReportsTappableViewsNothingAnnounces) {
       {"Text(\"A\").accessibilityAddTraits(.isHeader).onTapGesture { open() }", {1}},
       // A label alone names the view but does not say it can be activated.
       {"Image(\"x\").accessibilityLabel(\"Close\").onTapGesture { close() }", {1}},
-      // An overlay is another view: the trait on the overlaid view does not reach it.
-      {"Card().overlay { Text(\"More\").onTapGesture { more() } }"
-       ".accessibilityAddTraits(.isButton)",
-       {1}},
+      // An overlay is another view: a trait on the view it overlays does not reach it.
+      {"Card().accessibilityAddTraits(.isButton)\n"
+       "  .overlay { Text(\"More\").onTapGesture { more() } }",
+       {2}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(linesOf(testing::runRulePrecise<SwiftUITapGestureTraitRule>(c.source)), c.expected)
@@ -59,6 +59,10 @@ TEST(SwiftUITapGestureTraitRuleTest, LeavesAnnouncedHiddenAndConvenienceTapsAlon
        ".accessibilityElement(children: .combine)\n.accessibilityAddTraits(.isButton)",
        {}},
       {"Text(\"A\").onTapGesture { open() }.accessibilityAction { open() }", {}},
+      // A trait on a view and its overlay reaches the overlay's elements too.
+      {"Card().overlay { Text(\"More\").onTapGesture { more() } }"
+       ".accessibilityAddTraits(.isButton)",
+       {}},
       {"Image(\"x\").onTapGesture { open() }.accessibilityHidden(true)", {}},
       // Controls announce themselves.
       {"Button(configuration).onTapGesture { dispatch() }", {}},

@@ -101,6 +101,11 @@ TEST(UIKitTapGestureTraitRuleTest, LeavesAnnouncedControlsBackgroundsAndShortcut
        "    addGestureRecognizer(UITapGestureRecognizer(target: self, action: #selector(t)))\n"
        "  }\n}",
        {}},
+      {"final class PersonCell: UITableViewCell {}\nprivate extension PersonCell {\n"
+       "  func setUp() {\n"
+       "    addGestureRecognizer(UITapGestureRecognizer(target: self, action: #selector(t)))\n"
+       "  }\n}",
+       {}},
       // Taps that let touches through, need several taps, or dismiss the keyboard.
       {inController("    let tap = UITapGestureRecognizer(target: self, action: #selector(pick))\n"
                     "    tap.cancelsTouchesInView = false\n"

@@ -68,12 +68,13 @@ bool isApartModifier(SyntaxNode call) {
   return false;
 }
 
-// True when `node` lies in the arguments of an apart modifier between it and `view`.
+// True when `node` lies in the arguments of an apart modifier between it and `view`, `view`
+// itself included.
 bool isShownApart(SyntaxNode node, SyntaxNode view) {
   SyntaxNode current = node;
-  for (SyntaxNode ancestor = node.parent(); ancestor && ancestor != view;
-       ancestor = ancestor.parent()) {
+  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
     if (isApartModifier(ancestor) && current != ancestor.calledExpression()) return true;
+    if (ancestor == view) return false;
     current = ancestor;
   }
   return false;
