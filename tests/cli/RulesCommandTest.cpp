@@ -182,7 +182,7 @@ TEST(RulesCommandTest, PreciseListsTheChecksOfPreciseModeToo) {
   const auto precise = listed(true);
   EXPECT_EQ(plain.size(), 21u);
   ASSERT_EQ(precise.size(), 27u);
-  for (const std::string& id :
+  for (const std::string id :
        {"A11Y.SWIFTUI.TAP_GESTURE_TRAIT", "A11Y.UIKIT.TAP_GESTURE_TRAIT",
         "A11Y.SWIFTUI.CONTROL_MISSING_LABEL", "A11Y.SWIFTUI.HIDDEN_CONTROL",
         "A11Y.SWIFTUI.GROUP_HIDES_CONTROLS", "A11Y.SWIFTUI.DYNAMIC_TYPE_CLAMP"}) {

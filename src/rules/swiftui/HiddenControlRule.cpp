@@ -65,7 +65,7 @@ const RuleInfo& HiddenControlRule::staticInfo() {
 void HiddenControlRule::visit(SyntaxNode node) {
   if (!context().precise() || !hidesFromAccessibility(node)) return;
   const SyntaxNode view = hiddenView(node);
-  if (!view || !holdsControl(view) || isOfferedElsewhere(node)) return;
+  if (!view || !(holdsControl(view) || isTappedItself(view)) || isOfferedElsewhere(node)) return;
   report(makeModifierFinding(
       staticInfo(), context(), node,
       FindingText{

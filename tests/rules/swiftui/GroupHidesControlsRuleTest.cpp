@@ -68,6 +68,10 @@ TEST(GroupHidesControlsRuleTest, LeavesCombiningGroupsAndGroupsWithActionsAlone)
        ".accessibilityElement(children: .ignore)",
        {}},
       {"Row(item).contextMenu { Button(\"Copy\") { copy() } }.accessibilityElement()", {}},
+      // A tap on the group itself is the new element's own action.
+      {"HStack {\n  Text(title)\n}\n.onTapGesture { open() }\n"
+       ".accessibilityElement(children: .ignore)",
+       {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(linesOf(testing::runRulePrecise<GroupHidesControlsRule>(c.source)), c.expected)

@@ -80,6 +80,14 @@ bool isShownApart(SyntaxNode node, SyntaxNode view) {
   return false;
 }
 
+// True when `call` is one of the modifiers `view` is built from (`view` itself included).
+bool isOnModifierPath(SyntaxNode call, SyntaxNode view) {
+  for (SyntaxNode step = view; step; step = modifiedView(step)) {
+    if (step == call) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool isControlCall(SyntaxNode call) {
@@ -98,11 +106,20 @@ bool isTapGestureModifier(SyntaxNode call) {
   return isModifierCall(call, "onTapGesture");
 }
 
+bool isTappedItself(SyntaxNode view) {
+  for (SyntaxNode call = view; call; call = modifiedView(call)) {
+    if (isTapGestureModifier(call)) return true;
+  }
+  return false;
+}
+
 bool holdsControl(SyntaxNode view) {
   if (isControlCall(view)) return true;
   for (SyntaxNode descendant : view.descendants()) {
-    if ((isControlCall(descendant) || isTapGestureModifier(descendant)) &&
-        !isShownApart(descendant, view)) {
+    if (isControlCall(descendant) && !isShownApart(descendant, view)) return true;
+    // A tap on the view itself is its own action, not one it holds.
+    if (isTapGestureModifier(descendant) && !isShownApart(descendant, view) &&
+        !isOnModifierPath(descendant, view)) {
       return true;
     }
   }

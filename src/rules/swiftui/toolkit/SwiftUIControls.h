@@ -16,8 +16,12 @@ bool isControlCall(SyntaxNode call);
 // `.onTapGesture(...)`: the view it is applied to acts as a control.
 bool isTapGestureModifier(SyntaxNode call);
 
-// True when `view` is a control, or holds one: a control call or a tap gesture anywhere in it.
+// True when `view` is a control, or holds one: a control call or a tap gesture anywhere in it
+// (a tap applied to `view` itself is its own action, not one it holds).
 bool holdsControl(SyntaxNode view);
+
+// True when `view` is made tappable itself: `.onTapGesture` is one of its modifiers.
+bool isTappedItself(SyntaxNode view);
 
 // The modifier calls that apply to a view holding `call`: those chained before it on the same
 // view, and those applied to the views around it (its own chain after it, the stacks and
