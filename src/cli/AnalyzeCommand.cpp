@@ -188,9 +188,10 @@ int runAnalyze(const AnalyzeOptions& options) {
     return *status;
   }
 
+  // Precise mode adds its own checks; a default run registers exactly the documented rules.
   RuleRegistry& registry = RuleRegistry::shared();
-  SwiftUIRules::registerAll(registry);
-  UIKitRules::registerAll(registry);
+  registry.clear();
+  for (const RuleType& type : rulesForMode(mode.precise)) registry.registerRule(type);
 
   FileListing listing = KestrivaneAnalyzer::discoverFiles(root, filter);
   if (!options.files.empty()) listing.files = onlyNamed(listing.files, options.files);

@@ -34,9 +34,8 @@ std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::
   filter.includePatterns.insert(filter.includePatterns.end(), resolved.includePatterns.begin(),
                                 resolved.includePatterns.end());
 
-  std::vector<RuleType> ruleTypes = SwiftUIRules::all();
-  const auto& uiKit = UIKitRules::all();
-  ruleTypes.insert(ruleTypes.end(), uiKit.begin(), uiKit.end());
+  // The precise checks' ids are known in every mode: naming one is never a typo.
+  const std::vector<RuleType> ruleTypes = rulesForMode(true);
   bool explicitChoice = usedFile.has_value() || preset.has_value();
   auto configured = configuredRuleSettings(resolved, explicitChoice, ruleTypes);
   for (const auto& id : configured.unknownIds) out << unknownRuleIdWarning(id) << "\n";

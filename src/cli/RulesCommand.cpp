@@ -9,7 +9,6 @@
 #include <CLI/CLI.hpp>
 
 #include "rules/RuleLists.h"
-#include "rules/framework/RuleRegistry.h"
 #include "shared/JsonWriter.h"
 #include "shared/Unicode.h"
 
@@ -123,10 +122,7 @@ std::string rulesJson(std::vector<RuleType> rules) {
 }
 
 int runRules(const RulesOptions& options, std::ostream& out) {
-  auto& registry = RuleRegistry::shared();
-  SwiftUIRules::registerAll(registry);
-  UIKitRules::registerAll(registry);
-  auto rules = filterRules(registry.allRules(), options);
+  auto rules = filterRules(rulesForMode(options.precise), options);
 
   if (options.json) {
     out << rulesJson(rules);
@@ -146,6 +142,8 @@ CLI::App* addRulesCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   auto* wcagLevel = command->add_option("--wcag-level", "Filter by WCAG level (a, aa, aaa)");
   command->add_flag("--ids-only", options->idsOnly, "Show only rule IDs");
   command->add_flag("--json", options->json, "Output as JSON");
+  command->add_flag("--precise", options->precise,
+                    "Also list the checks that run in precise mode only");
   dispatcher.add(command, [options, framework, wcagLevel] {
     RulesOptions parsed = *options;
     if (framework->count() > 0) parsed.framework = framework->as<std::string>();

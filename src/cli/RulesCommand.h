@@ -15,6 +15,7 @@ struct RulesOptions {
   std::optional<std::string> wcagLevel;
   bool idsOnly = false;
   bool json = false;
+  bool precise = false;  // also list the checks that run in precise mode only
 };
 
 // Lists the registered rules; always returns 0.

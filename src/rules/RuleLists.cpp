@@ -1,6 +1,10 @@
 #include "rules/RuleLists.h"
 
+#include "rules/swiftui/ControlMissingLabelRule.h"
+#include "rules/swiftui/DynamicTypeClampRule.h"
 #include "rules/swiftui/FixedFontRule.h"
+#include "rules/swiftui/GroupHidesControlsRule.h"
+#include "rules/swiftui/HiddenControlRule.h"
 #include "rules/swiftui/ImageDecorativeRule.h"
 #include "rules/swiftui/MissingLabelRule.h"
 #include "rules/swiftui/SwiftUIAccessibilityHintRule.h"
@@ -9,6 +13,7 @@
 #include "rules/swiftui/SwiftUIOrientationLockRule.h"
 #include "rules/swiftui/SwiftUIReduceMotionRule.h"
 #include "rules/swiftui/SwiftUIScreenTitleRule.h"
+#include "rules/swiftui/SwiftUITapGestureTraitRule.h"
 #include "rules/swiftui/SwiftUITouchTargetSizeRule.h"
 #include "rules/uikit/FixedFontDynamicTypeRule.h"
 #include "rules/uikit/HiddenButAccessibleRule.h"
@@ -20,6 +25,7 @@
 #include "rules/uikit/UIKitOrientationLockRule.h"
 #include "rules/uikit/UIKitReduceMotionRule.h"
 #include "rules/uikit/UIKitScreenTitleRule.h"
+#include "rules/uikit/UIKitTapGestureTraitRule.h"
 #include "rules/uikit/UIKitTouchTargetSizeRule.h"
 
 namespace kestrivane {
@@ -72,5 +78,32 @@ void registerAll(RuleRegistry& registry) {
 }
 
 }  // namespace UIKitRules
+
+namespace PreciseRules {
+
+const std::vector<RuleType>& all() {
+  static const std::vector<RuleType> rules{
+      RuleType::of<rules::SwiftUITapGestureTraitRule>(),
+      RuleType::of<rules::ControlMissingLabelRule>(),
+      RuleType::of<rules::HiddenControlRule>(),
+      RuleType::of<rules::GroupHidesControlsRule>(),
+      RuleType::of<rules::DynamicTypeClampRule>(),
+      RuleType::of<rules::UIKitTapGestureTraitRule>(),
+  };
+  return rules;
+}
+
+void registerAll(RuleRegistry& registry) {
+  for (const auto& type : all()) registry.registerRule(type);
+}
+
+}  // namespace PreciseRules
+
+std::vector<RuleType> rulesForMode(bool precise) {
+  std::vector<RuleType> rules = SwiftUIRules::all();
+  rules.insert(rules.end(), UIKitRules::all().begin(), UIKitRules::all().end());
+  if (precise) rules.insert(rules.end(), PreciseRules::all().begin(), PreciseRules::all().end());
+  return rules;
+}
 
 }  // namespace kestrivane

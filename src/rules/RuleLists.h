@@ -19,4 +19,14 @@ const std::vector<RuleType>& all();
 void registerAll(RuleRegistry& registry);
 }  // namespace UIKitRules
 
+// Checks that run in precise mode only, after the rules above; a default run never registers
+// them, so its rule list, reports and output stay as they are.
+namespace PreciseRules {
+const std::vector<RuleType>& all();
+void registerAll(RuleRegistry& registry);
+}  // namespace PreciseRules
+
+// Every rule a run uses: the SwiftUI and UIKit rules, and in precise mode the precise checks.
+std::vector<RuleType> rulesForMode(bool precise);
+
 }  // namespace kestrivane

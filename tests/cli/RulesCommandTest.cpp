@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cli/RulesCommand.h"
 #include "rules/framework/Rule.h"
@@ -161,6 +164,36 @@ TEST(RulesCommandTest, JsonHasWcagOnlyWhenReferenced) {
             "    ]\n"
             "  }\n"
             "]\n");
+}
+
+TEST(RulesCommandTest, PreciseListsTheChecksOfPreciseModeToo) {
+  const auto listed = [](bool precise) {
+    cli::RulesOptions options;
+    options.idsOnly = true;
+    options.precise = precise;
+    std::ostringstream out;
+    EXPECT_EQ(cli::runRules(options, out), 0);
+    std::vector<std::string> ids;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) ids.push_back(line);
+    return ids;
+  };
+  const auto plain = listed(false);
+  const auto precise = listed(true);
+  EXPECT_EQ(plain.size(), 21u);
+  ASSERT_EQ(precise.size(), 27u);
+  for (const std::string id :
+       {"A11Y.SWIFTUI.TAP_GESTURE_TRAIT", "A11Y.UIKIT.TAP_GESTURE_TRAIT",
+        "A11Y.SWIFTUI.CONTROL_MISSING_LABEL", "A11Y.SWIFTUI.HIDDEN_CONTROL",
+        "A11Y.SWIFTUI.GROUP_HIDES_CONTROLS", "A11Y.SWIFTUI.DYNAMIC_TYPE_CLAMP"}) {
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), id), 0) << id;
+    EXPECT_EQ(std::count(precise.begin(), precise.end(), id), 1) << id;
+  }
+  // Sorted by id, the documented rules among them.
+  EXPECT_TRUE(std::is_sorted(precise.begin(), precise.end()));
+  for (const std::string& id : plain) {
+    EXPECT_EQ(std::count(precise.begin(), precise.end(), id), 1) << id;
+  }
 }
 
 }  // namespace

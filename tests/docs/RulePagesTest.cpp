@@ -54,10 +54,16 @@ std::vector<Example> examplesOf(const std::string& page) {
 
 std::map<std::string, RuleType> registeredRules() {
   std::map<std::string, RuleType> rules;
-  for (const auto* list : {&SwiftUIRules::all(), &UIKitRules::all()}) {
-    for (const RuleType& type : *list) rules.emplace(type.info().id, type);
-  }
+  for (const RuleType& type : rulesForMode(true)) rules.emplace(type.info().id, type);
   return rules;
+}
+
+// The precise checks report in precise mode only, so their examples run in it.
+AnalysisMode modeFor(const std::string& id) {
+  for (const RuleType& type : PreciseRules::all()) {
+    if (type.info().id == id) return AnalysisMode{.precise = true};
+  }
+  return {};
 }
 
 TEST(RulePagesTest, EveryRuleHasAPageAndEveryPageARule) {
@@ -84,7 +90,8 @@ TEST(RulePagesTest, ExamplesBehaveAsThePagesSay) {
     for (const Example& example : examples) {
       kinds.insert(example.triggers);
       size_t ofThisRule = 0;
-      for (const Finding& finding : testing::runRule(type, example.source)) {
+      for (const Finding& finding :
+           testing::runRule(type, example.source, "Test.swift", modeFor(id))) {
         if (finding.id() == id) ++ofThisRule;
       }
       if (example.triggers) {

@@ -155,6 +155,13 @@ const WCAGReference& nameRoleValue() {
   return value;
 }
 
+const WCAGReference& labelsOrInstructions() {
+  static const WCAGReference value =
+      make("3.3.2", WCAGLevel::a, WCAGPrinciple::understandable, "Input Assistance",
+           "Labels or Instructions", "/WAI/WCAG21/Understanding/labels-or-instructions.html");
+  return value;
+}
+
 const std::vector<const WCAGReference*>& all() {
   static const std::vector<const WCAGReference*> value{
       &nonTextContent(),     &infoAndRelationships(),

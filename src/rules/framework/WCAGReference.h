@@ -42,6 +42,8 @@ const WCAGReference& labelInName();
 const WCAGReference& targetSize();
 const WCAGReference& targetSizeMinimum();
 const WCAGReference& nameRoleValue();
+// Named by a precise-mode check only; not one of the thirteen.
+const WCAGReference& labelsOrInstructions();
 // All thirteen, in the catalogue's order.
 const std::vector<const WCAGReference*>& all();
 }  // namespace WCAGReferences
