@@ -85,11 +85,16 @@ def read_apps(path: Path) -> list[App]:
 
 
 def analyze(binary: Path, root: Path, app: App, precise: bool, jobs: int | None,
-            cache_dir: Path | None = None) -> list[Finding]:
+            runs: Path | None = None) -> list[Finding]:
+    """One analysis of an app; with `runs`, its findings.json is kept there and reused."""
+    kept = runs / f"{app.repo.replace('/', '+')}-{'precise' if precise else 'default'}.json" \
+        if runs else None
+    if kept and kept.exists():
+        return read_findings(json.loads(kept.read_text(encoding="utf-8")), root, app)
     with tempfile.TemporaryDirectory(prefix="kestrivane-apps-") as output:
         command = [str(binary), "analyze", "--path", str(root), "--output", output,
                    "--format", "json"]
-        command += ["--cache-dir", str(cache_dir)] if cache_dir else ["--no-cache"]
+        command.append("--no-cache")
         if precise:
             command.append("--precise")
         if jobs:
@@ -99,6 +104,13 @@ def analyze(binary: Path, root: Path, app: App, precise: bool, jobs: int | None,
         if run.returncode not in (0, 1, 2) or not report.exists():
             sys.exit(f"{' '.join(command)} failed with status {run.returncode}:\n{run.stderr}")
         raw = json.loads(report.read_text(encoding="utf-8"))
+    if kept:
+        kept.parent.mkdir(parents=True, exist_ok=True)
+        kept.write_text(json.dumps(raw), encoding="utf-8")
+    return read_findings(raw, root, app)
+
+
+def read_findings(raw: list, root: Path, app: App) -> list[Finding]:
     findings = []
     for item in raw:
         location = item["location"]
@@ -116,8 +128,9 @@ def run_apps(args: argparse.Namespace, apps: list[App]) -> dict[App, tuple[list,
         root = (args.apps_dir / app.folder).resolve()
         if not root.is_dir():
             sys.exit(f"{root}: not extracted; run bench/precision/extract-apps.sh first")
-        default = analyze(args.binary, root, app, False, args.jobs)
-        precise = analyze(args.binary, root, app, True, args.jobs)
+        default = analyze(args.default_binary or args.binary, root, app, False, args.jobs,
+                          args.runs)
+        precise = analyze(args.binary, root, app, True, args.jobs, args.runs)
         print(f"{app.repo} ({app.half}): {len(default)} default, {len(precise)} precise",
               file=sys.stderr)
         results[app] = (default, precise)
@@ -286,6 +299,11 @@ def parse_args() -> argparse.Namespace:
     parser.add_argument("--half", action="append",
                         help="only this half (tuning, held-out); repeatable")
     parser.add_argument("--jobs", type=int)
+    parser.add_argument("--default-binary", type=Path,
+                        help="binary for the default mode (default: --binary); the default "
+                             "output does not depend on precise-mode work")
+    parser.add_argument("--runs", type=Path,
+                        help="keep each analysis's findings.json here and reuse the ones kept")
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED)
     parser.add_argument("--out", type=Path, default=HERE / "apps-to-judge.csv")
     parser.add_argument("--recall-out", type=Path, default=HERE / "apps-recall-to-judge.csv")

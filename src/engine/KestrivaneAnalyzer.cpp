@@ -22,10 +22,12 @@
 
 #include "engine/FileWalker.h"
 #include "engine/LineSuppression.h"
+#include "engine/ProjectFactsPass.h"
 #include "engine/StandardPath.h"
 #include "engine/Suppression.h"
 #include "rules/framework/RuleContext.h"
 #include "rules/framework/RuleRunner.h"
+#include "rules/project/ProjectFacts.h"
 #include "rules/toolkit/PreviewCode.h"
 #include "shared/KestrivaneShared.h"
 #include "shared/Unicode.h"
@@ -192,6 +194,8 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   }
   if (run.cache) {
     result.fileStateKey = CacheStore::computeFileHash(text);
+    // Precise findings read the project table too: valid only while it holds.
+    if (run.mode.projectFacts) result.fileStateKey += "+" + run.mode.projectFacts->digest();
     result.relativePath = analysis::relativePath(filePath, run.basePath);
     if (auto cached = run.cache->lookup(result.relativePath, result.fileStateKey)) {
       // The entry may come from a checkout at another place; report the file analysed now.
@@ -377,18 +381,34 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
       ruleTypes, runDigest(optionsDigest(ruleTypes, config.ruleSettings), config.mode));
 
   std::optional<CacheStore> cache;
+  const auto cacheDir = config.cacheConfig.cacheDir.value_or(CacheConfig::defaultCacheDir());
   if (config.cacheConfig.enabled) {
-    cache.emplace(config.cacheConfig.cacheDir.value_or(CacheConfig::defaultCacheDir()), rulesHash,
-                  std::string(KestrivaneShared::version));
+    cache.emplace(cacheDir, rulesHash, std::string(KestrivaneShared::version));
     if (config.cacheConfig.clearCache) cache->clear();
   }
 
   const std::string basePath = standardizedPath(path);
+  AnalysisMode mode = config.mode;
+  std::optional<rules::ProjectFacts> projectFacts;
+  if (mode.precise) {
+    // First pass: the facts every file contributes, merged before any rule runs.
+    const FactsPassSettings factsSettings{
+        .basePath = basePath,
+        .cacheDir = cache ? std::optional(cacheDir) : std::nullopt,
+        .cacheIdentity = rulesHash + " " + std::string(KestrivaneShared::version),
+        .clearCache = config.cacheConfig.clearCache,
+        .threads =
+            static_cast<size_t>(std::clamp<int64_t>(config.maxConcurrency, 1, kMaxWorkerThreads)),
+        .parser = config.parser,
+        .mode = mode};
+    projectFacts = gatherProjectFacts(files, factsSettings);
+    mode.projectFacts = &*projectFacts;
+  }
   const RunContext run{.ruleTypes = ruleTypes,
                        .ruleSettings = config.ruleSettings,
                        .basePath = basePath,
                        .cache = cache ? &*cache : nullptr,
-                       .mode = config.mode,
+                       .mode = mode,
                        .parser = config.parser};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };

@@ -9,6 +9,10 @@
 
 namespace kestrivane {
 
+namespace rules {
+class ProjectFacts;  // rules/project/ProjectFacts.h
+}
+
 // Run-wide choices every rule may read.
 struct AnalysisMode {
   // Precise mode: rules skip shapes that are not problems for people using assistive
@@ -17,6 +21,9 @@ struct AnalysisMode {
   // A team's own components and the built-in each stands for (`DSButton` -> `Button`): the
   // analysis reads their names as the built-in's (see syntax::SyntaxTree::aliasNames).
   syntax::NameAliases components = {};
+  // Precise mode: the facts gathered across the project's files before the rules run (null
+  // when there are none: a single snippet, the default mode). Read-only, owned by the run.
+  const rules::ProjectFacts* projectFacts = nullptr;
 
   bool operator==(const AnalysisMode&) const = default;
 };
@@ -29,6 +36,10 @@ class RuleContext {
   const std::string& filePath() const { return filePath_; }
   const AnalysisMode& mode() const { return mode_; }
   bool precise() const { return mode_.precise; }
+  // Precise mode's project table, or null (see AnalysisMode::projectFacts).
+  const rules::ProjectFacts* projectFacts() const {
+    return mode_.precise ? mode_.projectFacts : nullptr;
+  }
   std::string_view sourceCode() const { return sourceCode_; }
   // The source split at every single line separator (LF, VT, FF, CR, NEL, LS, PS);
   // a CR LF pair yields an empty element between its two halves.
