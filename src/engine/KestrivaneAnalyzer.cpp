@@ -155,6 +155,7 @@ struct RunContext {
   const CacheStore* cache;
   AnalysisMode mode;
   SourceParser parser;
+  const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -195,7 +196,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   if (run.cache) {
     result.fileStateKey = CacheStore::computeFileHash(text);
     // Precise findings read the project table too: valid only while it holds.
-    if (run.mode.projectFacts) result.fileStateKey += "+" + run.mode.projectFacts->digest();
+    if (run.projectFacts) result.fileStateKey += "+" + run.projectFacts->digest();
     result.relativePath = analysis::relativePath(filePath, run.basePath);
     if (auto cached = run.cache->lookup(result.relativePath, result.fileStateKey)) {
       // The entry may come from a checkout at another place; report the file analysed now.
@@ -210,7 +211,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     return result;
   }
   tree->aliasNames(run.mode.components);
-  const RuleContext context(filePath, tree->source(), run.mode);
+  const RuleContext context(filePath, tree->source(), run.mode, run.projectFacts);
   std::vector<std::unique_ptr<Rule>> rules;
   rules.reserve(run.ruleTypes.size());
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
@@ -388,9 +389,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   const std::string basePath = standardizedPath(path);
-  AnalysisMode mode = config.mode;
   std::optional<rules::ProjectFacts> projectFacts;
-  if (mode.precise) {
+  if (config.mode.precise) {
     // First pass: the facts every file contributes, merged before any rule runs.
     const FactsPassSettings factsSettings{
         .basePath = basePath,
@@ -400,16 +400,16 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
         .threads =
             static_cast<size_t>(std::clamp<int64_t>(config.maxConcurrency, 1, kMaxWorkerThreads)),
         .parser = config.parser,
-        .mode = mode};
+        .mode = config.mode};
     projectFacts = gatherProjectFacts(files, factsSettings);
-    mode.projectFacts = &*projectFacts;
   }
   const RunContext run{.ruleTypes = ruleTypes,
                        .ruleSettings = config.ruleSettings,
                        .basePath = basePath,
                        .cache = cache ? &*cache : nullptr,
-                       .mode = mode,
-                       .parser = config.parser};
+                       .mode = config.mode,
+                       .parser = config.parser,
+                       .projectFacts = projectFacts ? &*projectFacts : nullptr};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();

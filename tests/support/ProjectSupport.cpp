@@ -1,7 +1,7 @@
 #include "support/ProjectSupport.h"
 
+#include "rules/framework/RuleContext.h"
 #include "rules/project/FactGathering.h"
-#include "support/TestSupport.h"
 #include "syntax/SyntaxTree.h"
 
 namespace kestrivane::testing {
@@ -20,7 +20,9 @@ std::vector<Finding> runRuleInProject(const RuleType& type, const std::string& s
   std::vector<std::string> all = otherFiles;
   all.push_back(source);
   const rules::ProjectFacts table = projectFactsOf(all);
-  return runRule(type, source, "Test.swift", AnalysisMode{.precise = true, .projectFacts = &table});
+  const auto tree = syntax::SyntaxTree::parse(source);
+  const RuleContext context("Test.swift", tree->source(), AnalysisMode{.precise = true}, &table);
+  return type.create()->analyze(tree->root(), context);
 }
 
 }  // namespace kestrivane::testing

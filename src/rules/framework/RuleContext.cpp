@@ -34,11 +34,13 @@ std::vector<std::string_view> splitSourceLines(std::string_view text) {
   return lines;
 }
 
-RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode)
+RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode,
+                         const rules::ProjectFacts* projectFacts)
     : filePath_(std::move(filePath)),
       sourceCode_(sourceCode),
       sourceLines_(splitSourceLines(sourceCode)),
-      mode_(std::move(mode)) {}
+      mode_(std::move(mode)),
+      projectFacts_(projectFacts) {}
 
 std::string RuleContext::snippet(int64_t startLine, int64_t endLine) const {
   const auto lineCount = static_cast<int64_t>(sourceLines_.size());

@@ -21,9 +21,6 @@ struct AnalysisMode {
   // A team's own components and the built-in each stands for (`DSButton` -> `Button`): the
   // analysis reads their names as the built-in's (see syntax::SyntaxTree::aliasNames).
   syntax::NameAliases components = {};
-  // Precise mode: the facts gathered across the project's files before the rules run (null
-  // when there are none: a single snippet, the default mode). Read-only, owned by the run.
-  const rules::ProjectFacts* projectFacts = nullptr;
 
   bool operator==(const AnalysisMode&) const = default;
 };
@@ -31,14 +28,18 @@ struct AnalysisMode {
 // What every rule knows about the file it inspects.
 class RuleContext {
  public:
-  RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode = {});
+  // `projectFacts`: precise mode's table of facts gathered across the project's files before
+  // the rules run (null when there is none: a single snippet, the default mode). Read-only,
+  // owned by the run.
+  RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode = {},
+              const rules::ProjectFacts* projectFacts = nullptr);
 
   const std::string& filePath() const { return filePath_; }
   const AnalysisMode& mode() const { return mode_; }
   bool precise() const { return mode_.precise; }
-  // Precise mode's project table, or null (see AnalysisMode::projectFacts).
+  // Precise mode's project table, or null.
   const rules::ProjectFacts* projectFacts() const {
-    return mode_.precise ? mode_.projectFacts : nullptr;
+    return mode_.precise ? projectFacts_ : nullptr;
   }
   std::string_view sourceCode() const { return sourceCode_; }
   // The source split at every single line separator (LF, VT, FF, CR, NEL, LS, PS);
@@ -53,6 +54,7 @@ class RuleContext {
   std::string_view sourceCode_;  // owned by the syntax tree / caller for the file's analysis
   std::vector<std::string_view> sourceLines_;
   AnalysisMode mode_;
+  const rules::ProjectFacts* projectFacts_ = nullptr;
 };
 
 // Splits text at each single line-separator character (see RuleContext::sourceLines).
