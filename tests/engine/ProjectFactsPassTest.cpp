@@ -111,7 +111,8 @@ TEST(ProjectFactsPassTest, TheTableIsTheSameWhateverTheThreadsAndTheCache) {
                         .string());
   }
   files.push_back(project.write("Broken.swift", std::string("\0\0", 2)).string());
-  FactsPassSettings settings{.basePath = project.path().string()};
+  FactsPassSettings settings;
+  settings.basePath = project.path().string();
   const std::string single = gatherProjectFacts(files, settings).digest();
   settings.threads = 4;
   EXPECT_EQ(gatherProjectFacts(files, settings).digest(), single);

@@ -308,13 +308,15 @@ TEST(ImageDecorativeRuleTest, PreciseModeJudgesImageValuesWhereTheyAreShown) {
        "struct Stats: View {\n  var body: some View {\n"
        "    (Text(\"12 \") + Text(Image(systemName: \"arrow.forward\")) + Text(\" 3\"))\n  }\n}\n",
        1, 0},
-      {"still reported: a local value, the icon of a menu, an image shown in the body",
+      {"still reported: a local value and the icon of a menu",
        "let logo = Image(\"logo\")\n"
        "struct Card: View {\n  var body: some View {\n"
        "    Menu { Button(\"Sort\") { } } label: { Image(systemName: "
-       "\"line.3.horizontal.decrease\") }\n"
-       "    Image(\"illustration\")\n  }\n}\n",
-       3, 3},
+       "\"line.3.horizontal.decrease\") }\n  }\n}\n",
+       2, 2},
+      {"still reported: an image shown in the body",
+       "struct Empty: View {\n  var body: some View { VStack { Image(\"illustration\") } }\n}\n", 1,
+       1},
       {"a state symbol in a tappable row without a trait",
        "struct Row: View {\n  var body: some View {\n"
        "    HStack { Text(title); if selected { Image(systemName: \"checkmark\") } }\n"

@@ -100,8 +100,14 @@ std::optional<std::string_view> watchedStateName(SyntaxNode animationModifier) {
 }
 
 bool movingModifierReads(SyntaxNode scope, const std::vector<std::string_view>& names) {
-  for (SyntaxNode node : scope.descendants()) {
+  std::vector<SyntaxNode> nodes{scope};
+  for (SyntaxNode node : scope.descendants()) nodes.push_back(node);
+  for (SyntaxNode node : nodes) {
     if (!node.is(NodeKind::CallExpr) || !isMovingModifier(node)) continue;
+    // Views inserted or removed, or swapped between places: any change of the animated
+    // state's structure moves them.
+    const std::string_view member = calleeMemberName(node);
+    if (member == "transition" || member == "matchedGeometryEffect") return true;
     const SyntaxNode argumentList = node.argumentList();
     const std::string arguments(argumentList ? argumentList.trimmedText() : std::string_view{});
     std::string text = arguments;

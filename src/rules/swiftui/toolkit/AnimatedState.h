@@ -18,9 +18,11 @@ std::optional<std::vector<std::string_view>> changedStateNames(SyntaxNode closur
 // `value: model.items.count` -> `count`); nothing without a value or for another expression.
 std::optional<std::string_view> watchedStateName(SyntaxNode animationModifier);
 
-// A moving modifier (see isMovingModifier) under `scope` reads one of `names`: its arguments
-// name it, directly or through a computed property of the file that does (`.offset(y:
-// panelOffset)`), or it is a transition of a view shown under an `if` that names it.
+// A moving modifier (see isMovingModifier) at or under `scope` reads one of `names`: its
+// arguments name it, directly or through a computed property of the file that does
+// (`.offset(y: panelOffset)`), or it is under an `if` that names it. A moving transition or
+// matched geometry effect counts whatever the names: the views it moves come and go with any
+// change.
 bool movingModifierReads(SyntaxNode scope, const std::vector<std::string_view>& names);
 
 }  // namespace kestrivane::rules
