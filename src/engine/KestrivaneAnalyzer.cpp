@@ -22,10 +22,12 @@
 
 #include "engine/FileWalker.h"
 #include "engine/LineSuppression.h"
+#include "engine/ProjectFactsPass.h"
 #include "engine/StandardPath.h"
 #include "engine/Suppression.h"
 #include "rules/framework/RuleContext.h"
 #include "rules/framework/RuleRunner.h"
+#include "rules/project/ProjectFacts.h"
 #include "rules/toolkit/PreviewCode.h"
 #include "shared/KestrivaneShared.h"
 #include "shared/Unicode.h"
@@ -153,6 +155,7 @@ struct RunContext {
   const CacheStore* cache;
   AnalysisMode mode;
   SourceParser parser;
+  const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -194,6 +197,8 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   }
   if (run.cache) {
     result.fileStateKey = CacheStore::computeFileHash(text);
+    // Precise findings read the project table too: valid only while it holds.
+    if (run.projectFacts) result.fileStateKey += "+" + run.projectFacts->digest();
     result.relativePath = analysis::relativePath(filePath, run.basePath);
     if (auto cached = run.cache->lookup(result.relativePath, result.fileStateKey)) {
       // The entry may come from a checkout at another place; report the file analysed now.
@@ -208,7 +213,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     return result;
   }
   tree->aliasNames(run.mode.components);
-  const RuleContext context(filePath, tree->source(), run.mode);
+  const RuleContext context(filePath, tree->source(), run.mode, run.projectFacts);
   std::vector<std::unique_ptr<Rule>> rules;
   rules.reserve(run.ruleTypes.size());
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
@@ -380,19 +385,34 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
       runDigest(optionsDigest(ruleTypes, config.ruleSettings), config.mode, config.buildIdentity));
 
   std::optional<CacheStore> cache;
+  const auto cacheDir = config.cacheConfig.cacheDir.value_or(CacheConfig::defaultCacheDir());
   if (config.cacheConfig.enabled) {
-    cache.emplace(config.cacheConfig.cacheDir.value_or(CacheConfig::defaultCacheDir()), rulesHash,
-                  std::string(KestrivaneShared::version));
+    cache.emplace(cacheDir, rulesHash, std::string(KestrivaneShared::version));
     if (config.cacheConfig.clearCache) cache->clear();
   }
 
   const std::string basePath = standardizedPath(path);
+  std::optional<rules::ProjectFacts> projectFacts;
+  if (config.mode.precise) {
+    // First pass: the facts every file contributes, merged before any rule runs.
+    const FactsPassSettings factsSettings{
+        .basePath = basePath,
+        .cacheDir = cache ? std::optional(cacheDir) : std::nullopt,
+        .cacheIdentity = rulesHash + " " + std::string(KestrivaneShared::version),
+        .clearCache = config.cacheConfig.clearCache,
+        .threads =
+            static_cast<size_t>(std::clamp<int64_t>(config.maxConcurrency, 1, kMaxWorkerThreads)),
+        .parser = config.parser,
+        .mode = config.mode};
+    projectFacts = gatherProjectFacts(files, factsSettings);
+  }
   const RunContext run{.ruleTypes = ruleTypes,
                        .ruleSettings = config.ruleSettings,
                        .basePath = basePath,
                        .cache = cache ? &*cache : nullptr,
                        .mode = config.mode,
-                       .parser = config.parser};
+                       .parser = config.parser,
+                       .projectFacts = projectFacts ? &*projectFacts : nullptr};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();

@@ -34,8 +34,12 @@ std::vector<std::string_view> splitSourceLines(std::string_view text) {
   return lines;
 }
 
-RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode)
-    : filePath_(std::move(filePath)), sourceCode_(sourceCode), mode_(std::move(mode)) {}
+RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode,
+                         const rules::ProjectFacts* projectFacts)
+    : filePath_(std::move(filePath)),
+      sourceCode_(sourceCode),
+      mode_(std::move(mode)),
+      projectFacts_(projectFacts) {}
 
 const std::vector<std::string_view>& RuleContext::sourceLines() const {
   if (!sourceLines_) sourceLines_ = splitSourceLines(sourceCode_);

@@ -10,6 +10,10 @@
 
 namespace kestrivane {
 
+namespace rules {
+class ProjectFacts;  // rules/project/ProjectFacts.h
+}
+
 // Run-wide choices every rule may read.
 struct AnalysisMode {
   // Precise mode: rules skip shapes that are not problems for people using assistive
@@ -25,11 +29,19 @@ struct AnalysisMode {
 // What every rule knows about the file it inspects.
 class RuleContext {
  public:
-  RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode = {});
+  // `projectFacts`: precise mode's table of facts gathered across the project's files before
+  // the rules run (null when there is none: a single snippet, the default mode). Read-only,
+  // owned by the run.
+  RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode = {},
+              const rules::ProjectFacts* projectFacts = nullptr);
 
   const std::string& filePath() const { return filePath_; }
   const AnalysisMode& mode() const { return mode_; }
   bool precise() const { return mode_.precise; }
+  // Precise mode's project table, or null.
+  const rules::ProjectFacts* projectFacts() const {
+    return mode_.precise ? projectFacts_ : nullptr;
+  }
   std::string_view sourceCode() const { return sourceCode_; }
   // The source split at every single line separator (LF, VT, FF, CR, NEL, LS, PS);
   // a CR LF pair yields an empty element between its two halves. Split on first use: the
@@ -46,6 +58,7 @@ class RuleContext {
   // thread, so the lazy fill needs no lock.
   mutable std::optional<std::vector<std::string_view>> sourceLines_;
   AnalysisMode mode_;
+  const rules::ProjectFacts* projectFacts_ = nullptr;
 };
 
 // Splits text at each single line-separator character (see RuleContext::sourceLines).

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "rules/framework/FindingBuilder.h"
+#include "rules/project/ProjectFacts.h"
 #include "rules/swiftui/toolkit/GlyphText.h"
 #include "rules/swiftui/toolkit/UserAdjustedFontSize.h"
 #include "rules/toolkit/RuleSupport.h"
@@ -93,6 +94,65 @@ bool appliesToImage(SyntaxNode fontModifier) {
   return isCallNamed(view, "Image");
 }
 
+// Whether `name` says it holds a glyph rather than words: `emoji`, `iconGlyph`, `symbol`.
+bool namesAGlyph(std::string_view name) {
+  const std::string lowered = lowercased(name);
+  for (std::string_view word : {"emoji", "icon", "glyph", "symbol"}) {
+    if (lowered.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The view the font styles, below its other modifiers.
+SyntaxNode styledView(SyntaxNode fontModifier) {
+  SyntaxNode view = fontModifier.calledExpression().base();
+  while (view.is(NodeKind::CallExpr) && view.calledExpression().is(NodeKind::MemberAccess) &&
+         view.calledExpression().base()) {
+    view = view.calledExpression().base();
+  }
+  return view;
+}
+
+// `Text(emoji)`, `Text(verbatim: icon.unicode)`: a text whose value names a glyph (an emoji,
+// an icon font's character) is not reading text.
+bool stylesNamedGlyph(SyntaxNode fontModifier) {
+  const SyntaxNode text = styledView(fontModifier);
+  if (!isCallNamed(text, "Text")) return false;
+  const SyntaxNode argument = text.firstArgument();
+  if (!argument) return false;
+  SyntaxNode value = argument.expression();
+  while (value.is(NodeKind::MemberAccess) && value.base()) {
+    if (namesAGlyph(value.memberName())) return true;
+    value = value.base();
+  }
+  return value.is(NodeKind::DeclRef) && namesAGlyph(value.baseName());
+}
+
+// A font inside a view type whose name says it draws an image, an icon, an avatar or an
+// emoji (`AssetImageView`, `EmojiView`): its letters are glyphs or initials in a fixed frame.
+bool isInsideImageLikeView(SyntaxNode node) {
+  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (!ancestor.is(NodeKind::StructDecl) && !ancestor.is(NodeKind::ClassDecl)) continue;
+    const std::string lowered = lowercased(ancestor.name());
+    for (std::string_view word : {"image", "icon", "avatar", "emoji", "symbol"}) {
+      if (lowered.find(word) != std::string::npos) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+// A view type every place of the project hides from VoiceOver: its text is not read.
+bool isInsideAlwaysHiddenView(SyntaxNode node, const ProjectFacts* facts) {
+  if (!facts) return false;
+  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::StructDecl) || ancestor.is(NodeKind::ClassDecl)) {
+      return facts->isAlwaysHidden(ancestor.name());
+    }
+  }
+  return false;
+}
+
 SyntaxNode sizeArgument(SyntaxNode font) {
   SyntaxNode size = argumentLabeled(font, "size");
   return size ? size : argumentLabeled(font, "fixedSize");
@@ -134,7 +194,8 @@ void FixedFontRule::visit(SyntaxNode node) {
   auto font = detectFixedFont(fontExpression);
   if (!font) return;
   if (context().precise() &&
-      (appliesToImage(node) || stylesOneLetterGlyph(node) ||
+      (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
+       isInsideImageLikeView(node) || isInsideAlwaysHiddenView(node, context().projectFacts()) ||
        isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()))) {
     return;
   }

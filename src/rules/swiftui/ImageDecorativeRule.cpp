@@ -1,6 +1,8 @@
 #include "rules/swiftui/ImageDecorativeRule.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "rules/framework/FindingBuilder.h"
 #include "rules/swiftui/toolkit/AccessibilityModifier.h"
@@ -45,15 +47,106 @@ bool isSharePreviewImage(SyntaxNode image) {
   return false;
 }
 
+// The image with its own modifiers (`Image(...).resizable()`): the outermost of them.
+SyntaxNode withOwnModifiers(SyntaxNode image) {
+  SyntaxNode node = image;
+  for (SyntaxNode parent = node.parent(); parent; parent = node.parent()) {
+    const bool modifies = (parent.is(NodeKind::MemberAccess) && parent.base() == node) ||
+                          (parent.is(NodeKind::CallExpr) && parent.calledExpression() == node);
+    if (!modifies) break;
+    node = parent;
+  }
+  return node;
+}
+
+// An image kept in a static property or a property of an enum (a catalogue of the app's
+// images), or stored into a property of `self` (a view model's image): it is shown, and
+// judged, where the property is used.
+bool isStoredImageValue(SyntaxNode image) {
+  const SyntaxNode value = withOwnModifiers(image);
+  const SyntaxNode initializer = value.parent();
+  if (initializer.is(NodeKind::ExprList)) {
+    const auto assigned = simpleAssignment(initializer.parent());
+    if (!assigned || assigned->value != value || !assigned->target.is(NodeKind::MemberAccess)) {
+      return false;
+    }
+    const SyntaxNode base = assigned->target.base();
+    return base.is(NodeKind::DeclRef) && base.baseName() == "self";
+  }
+  if (!initializer.is(NodeKind::Initializer)) return false;
+  const SyntaxNode declaration = initializer.parent().parent();
+  if (!declaration.is(NodeKind::VariableDecl)) return false;
+  if (declaration.hasModifier("static")) return true;
+  const SyntaxNode block = declaration.parent();
+  return block.is(NodeKind::MemberBlock) && block.parent().is(NodeKind::EnumDecl);
+}
+
+// An image a property or function typed `Image` gives back (`var icon: Image { ... }`): a
+// value, shown, and judged, where it is used.
+bool isReturnedImageValue(SyntaxNode image) {
+  for (SyntaxNode ancestor = image.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::PatternBinding)) {
+      const SyntaxNode annotation = ancestor.typeAnnotation();
+      return annotation && annotation.typeText() == "Image";
+    }
+    if (ancestor.is(NodeKind::FunctionDecl)) {
+      const std::string_view text = ancestor.trimmedText();
+      const std::string_view signature = text.substr(0, text.find('{'));
+      const size_t arrow = signature.rfind("->");
+      if (arrow == std::string_view::npos) return false;
+      std::string_view type = signature.substr(arrow + 2);
+      while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+      while (!type.empty() && (type.back() == ' ' || type.back() == '\t' || type.back() == '\n')) {
+        type.remove_suffix(1);
+      }
+      return type == "Image";
+    }
+    if (ancestor.is(NodeKind::ClosureExpr)) return false;
+  }
+  return false;
+}
+
+// A symbol that shows a state (`checkmark`, `circle`, `star.fill`...) in a row made tappable
+// with `.onTapGesture`, where nothing exposes the state as a trait or a value: the text beside
+// it names the row, not whether it is selected.
+bool isStateSymbolOfTappableRow(SyntaxNode image) {
+  const SyntaxNode symbol = argumentLabeled(image, "systemName");
+  const auto name = symbol ? extractStringLiteral(symbol.expression()) : std::nullopt;
+  if (!name) return false;
+  static constexpr std::array<std::string_view, 7> kStateSymbols{
+      "checkmark", "circle", "largecircle", "star", "heart", "square", "bookmark"};
+  const std::string_view first = std::string_view(*name).substr(0, name->find('.'));
+  if (std::find(kStateSymbols.begin(), kStateSymbols.end(), first) == kStateSymbols.end()) {
+    return false;
+  }
+  const SyntaxNode tap = findAncestorModifier(image, "onTapGesture");
+  if (!tap) return false;
+  const std::string_view row = withOwnModifiers(tap).trimmedText();
+  return row.find("isSelected") == std::string_view::npos &&
+         row.find("accessibilityValue") == std::string_view::npos &&
+         row.find("accessibilityAddTraits") == std::string_view::npos;
+}
+
+// `Text(Image(systemName: "star"))`: a glyph inside a text, read as part of it.
+bool isGlyphOfText(SyntaxNode image) {
+  const SyntaxNode argument = image.parent();
+  if (!argument.is(NodeKind::Argument) || argument.hasLabel()) return false;
+  const SyntaxNode call = argument.parent().parent();
+  return call.is(NodeKind::CallExpr) && isCallNamed(call, "Text");
+}
+
 // Precise mode: an image labelled or hidden in the older `.accessibility(...)` form, one that a
 // text beside it names, one that belongs to a control judged as a whole (a button or link
 // that shows only images is reported once, by the missing-label rule), one that is not on
-// screen, or one whose meaning the code creating the view decides.
+// screen, one whose meaning the code creating the view decides, one kept in a catalogue of
+// images or given back as an `Image` value, or a glyph inside a text.
 bool isAccountedFor(SyntaxNode image) {
   return hasAncestorMatching(image, isAccessibilityLabelModifier) ||
          hasAncestorMatching(image, isAccessibilityHiddenModifier) || isInLabelIcon(image) ||
          enclosingButtonOrLinkLabelling(image) || isSharePreviewImage(image) ||
-         isShownWithText(image) || isCallerSuppliedImage(image);
+         (isShownWithText(image) && !isStateSymbolOfTappableRow(image)) ||
+         isCallerSuppliedImage(image) || isStoredImageValue(image) || isReturnedImageValue(image) ||
+         isGlyphOfText(image);
 }
 
 // A file that imports modules but not SwiftUI, and declares no view, cannot show a SwiftUI

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "rules/framework/FindingBuilder.h"
+#include "rules/swiftui/toolkit/AnimatedState.h"
 #include "rules/swiftui/toolkit/GestureDrivenMotion.h"
 #include "rules/swiftui/toolkit/ModifierChain.h"
 #include "rules/swiftui/toolkit/SwiftUIMotion.h"
@@ -64,20 +65,47 @@ bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
     // Settling what the user's own gesture moved is direct manipulation.
     if (isInGestureHandler(call)) return false;
     SyntaxNode body = call.trailingClosure();
-    return (body && changesMovingState(body)) || typeUsesMovingModifier(call);
+    if (body && changesMovingState(body)) return true;
+    // The state the block changes, followed to the modifiers of the type that read it: a
+    // change that only fades or recolours moves nothing.
+    if (const auto changed = body ? changedStateNames(body) : std::nullopt) {
+      return readsMovingState(call, *changed);
+    }
+    return typeUsesMovingModifier(call);
   }
   // The chain's animations are judged together and reported once, at the outermost one.
   SyntaxNode outermost = outermostChainCall(call);
   bool animates = false;
+  // The state the chain's `.animation(_, value: expanded)` calls watch; unknown (nothing) once
+  // one animates every change.
+  std::optional<std::vector<std::string_view>> watched{std::in_place};
   for (SyntaxNode modifier : chainModifierCalls(outermost)) {
     if (!isAnimationModifier(modifier) || turnsAnimationOff(modifier)) continue;
     if (animatesGestureDrivenState(modifier, gestureDrivenState())) continue;
     if (repeatsForever(modifier)) return true;
     animates = true;
+    const auto name = watchedStateName(modifier);
+    if (name && watched) {
+      watched->push_back(*name);
+    } else {
+      watched.reset();
+    }
   }
   if (!animates) return false;
-  return animatesBinding(outermost) ? typeUsesMovingModifier(call)
-                                    : movingModifiers().anyWithin(outermost);
+  if (animatesBinding(outermost)) return typeUsesMovingModifier(call);
+  if (!movingModifiers().anyWithin(outermost)) return false;
+  // `.animation(_, value: expanded)` animates the changes of `expanded` only.
+  return !watched || movingModifierReads(outermost, *watched);
+}
+
+bool SwiftUIReduceMotionRule::readsMovingState(SyntaxNode call,
+                                               const std::vector<std::string_view>& names) {
+  SyntaxNode type = enclosingTypeDeclaration(call);
+  if (!type) return movingModifierReads(root(), names);
+  for (SyntaxNode declaration : declarationsOfSameType(root(), type)) {
+    if (movingModifierReads(declaration, names)) return true;
+  }
+  return false;
 }
 
 bool SwiftUIReduceMotionRule::changesMovingState(SyntaxNode closure) {

@@ -4,7 +4,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "rules/framework/Rule.h"
 #include "rules/toolkit/NodeIndexSet.h"
@@ -34,6 +36,9 @@ class SwiftUIReduceMotionRule final : public Rule {
   const NodeIndexSet& movingModifiers();
   // The closure, or a closure or function of the file it calls, changes placement state.
   bool changesMovingState(SyntaxNode closure);
+  // A moving modifier of the type declaring `call` (the file outside any type) reads one of
+  // the state `names`.
+  bool readsMovingState(SyntaxNode call, const std::vector<std::string_view>& names);
   const std::unordered_set<std::string>& gestureDrivenState();
 
   std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need

@@ -1,7 +1,9 @@
 #include "rules/swiftui/SwiftUIScreenTitleRule.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/framework/FindingBuilder.h"
 #include "rules/swiftui/toolkit/NavigationContent.h"
@@ -22,6 +24,51 @@ bool isNavigationContainer(SyntaxNode call) {
 bool containsNavigationTitle(SyntaxNode node) {
   for (SyntaxNode descendant : node.descendants()) {
     if (isModifierCall(descendant, "navigationTitle")) return true;
+  }
+  return false;
+}
+
+// The container's own content is made searchable (`NavigationStack { List {}.searchable() }`).
+bool containsSearchable(SyntaxNode container) {
+  for (SyntaxNode node : container.descendants()) {
+    if (isModifierCall(node, "searchable")) return true;
+  }
+  return false;
+}
+
+// A property or function of the file that the container's content uses (`content`,
+// `self.list`, `makeList()`) titles the screen in its own body.
+bool usesTitledHelper(SyntaxNode container) {
+  std::vector<std::string_view> used;
+  for (SyntaxNode node : container.descendants()) {
+    if (node.is(NodeKind::DeclRef)) used.push_back(node.baseName());
+  }
+  if (used.empty()) return false;
+  const auto isUsed = [&used](std::string_view name) {
+    return !name.empty() && std::find(used.begin(), used.end(), name) != used.end();
+  };
+  for (SyntaxNode node : container.tree().root().descendants()) {
+    SyntaxNode body;
+    if (node.is(NodeKind::PatternBinding) && isUsed(node.pattern().name())) {
+      body = node.accessorBlock();
+    } else if (node.is(NodeKind::FunctionDecl) && isUsed(node.name())) {
+      body = node.body();
+    }
+    if (body && !body.isAncestorOf(container) && containsScreenTitle(body)) return true;
+  }
+  return false;
+}
+
+// `NavigationStack { List { ... } }.searchable(...)` inside a view that has its title: the
+// stack only hosts the search field of a titled screen.
+bool hostsSearchOfTitledView(SyntaxNode container) {
+  if (!findAncestorModifier(container, "searchable") && !containsSearchable(container)) {
+    return false;
+  }
+  for (SyntaxNode ancestor = container.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::StructDecl) || ancestor.is(NodeKind::ClassDecl)) {
+      return containsScreenTitle(ancestor);
+    }
   }
   return false;
 }
@@ -50,7 +97,10 @@ void SwiftUIScreenTitleRule::visit(SyntaxNode node) {
   }
   // Precise mode also accepts the other ways of titling a screen, and leaves wrappers to the
   // screen they show.
-  if (context().precise() && (containsScreenTitle(node) || delegatesScreenTitle(node))) return;
+  if (context().precise() && (containsScreenTitle(node) || delegatesScreenTitle(node) ||
+                              usesTitledHelper(node) || hostsSearchOfTitledView(node))) {
+    return;
+  }
   processedPositions_.insert(key);
   std::string container(calleeName(node));
   report(makeNodeFinding(

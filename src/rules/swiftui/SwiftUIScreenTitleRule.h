@@ -9,8 +9,9 @@ namespace kestrivane::rules {
 
 // A NavigationView / NavigationStack / NavigationSplitView whose content sets no
 // .navigationTitle(...). In precise mode `.navigationBarTitle(...)` and a principal toolbar item
-// count as titles too, and a container that only wraps a screen defined elsewhere is left to
-// that screen.
+// count as titles too, and so does a title in a property or function of the file the content
+// uses; a container that only wraps a screen defined elsewhere is left to that screen, and one
+// that only hosts the search field of a titled view is no screen of its own.
 class SwiftUIScreenTitleRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();

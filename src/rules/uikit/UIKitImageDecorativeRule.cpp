@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rules/framework/FindingBuilder.h"
+#include "rules/project/ProjectFacts.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/uikit/toolkit/SetupClosure.h"
 #include "rules/words/ControlNames.h"
@@ -70,7 +71,10 @@ void UIKitImageDecorativeRule::linkSetupClosures(SyntaxNode declaration) {
 std::optional<UIKitImageDecorativeRule::Configuration> UIKitImageDecorativeRule::configurationOf(
     SyntaxNode node) {
   if (node.is(NodeKind::SequenceExpr)) return assignedConfiguration(node);
-  if (node.is(NodeKind::CallExpr)) return gestureConfiguration(node);
+  if (node.is(NodeKind::CallExpr)) {
+    if (auto gesture = gestureConfiguration(node)) return gesture;
+    return remoteImageConfiguration(node);
+  }
   return std::nullopt;
 }
 
@@ -83,7 +87,27 @@ UIKitImageDecorativeRule::gestureConfiguration(SyntaxNode call) {
   }
   const auto name = extractVariableName(callee.base());
   if (!name) return std::nullopt;
-  return Configuration{*name, ConfigurationKind::exposed};
+  return Configuration{*name, ConfigurationKind::tappable};
+}
+
+// `name.kf.setImage(with: url)`, `name.sd_setImage(with: url)`, `name.af.setImage(...)`: an
+// image loaded from the network.
+std::optional<UIKitImageDecorativeRule::Configuration>
+UIKitImageDecorativeRule::remoteImageConfiguration(SyntaxNode call) {
+  const SyntaxNode callee = call.calledExpression();
+  if (!callee.is(NodeKind::MemberAccess)) return std::nullopt;
+  const std::string_view member = callee.memberName();
+  if (member != "setImage" && member != "sd_setImage" && member != "af_setImage") {
+    return std::nullopt;
+  }
+  SyntaxNode view = callee.base();
+  if (view.is(NodeKind::MemberAccess) &&
+      (view.memberName() == "kf" || view.memberName() == "af" || view.memberName() == "sd")) {
+    view = view.base();
+  }
+  const auto name = extractVariableName(view);
+  if (!name || !argumentLabeled(call, "with")) return std::nullopt;
+  return Configuration{*name, ConfigurationKind::informative};
 }
 
 std::optional<UIKitImageDecorativeRule::Configuration>
@@ -97,10 +121,22 @@ UIKitImageDecorativeRule::assignedConfiguration(SyntaxNode sequence) {
   const std::string_view member = target.memberName();
   if (member == "accessibilityLabel") {
     if (!isEmptyOrNil(assignment->value)) return Configuration{*name, ConfigurationKind::labelled};
+  } else if (member == "image") {
+    // Made from data, a pixel buffer or a file read at run time: content, not an asset.
+    const std::string_view made = calleeName(assignment->value);
+    const bool fromData =
+        made == "UIImage" && (argumentLabeled(assignment->value, "data") ||
+                              argumentLabeled(assignment->value, "cgImage") ||
+                              argumentLabeled(assignment->value, "ciImage") ||
+                              argumentLabeled(assignment->value, "contentsOfFile"));
+    if (fromData) return Configuration{*name, ConfigurationKind::informative};
   } else if (member == "isAccessibilityElement" || member == "isUserInteractionEnabled") {
     const SyntaxNode value = assignment->value;
     if (!value.is(NodeKind::BooleanLiteral)) return std::nullopt;
-    if (value.trimmedText() == "true") return Configuration{*name, ConfigurationKind::exposed};
+    if (value.trimmedText() == "true") {
+      return Configuration{*name, member == "isAccessibilityElement" ? ConfigurationKind::exposed
+                                                                     : ConfigurationKind::tappable};
+    }
     if (member == "isAccessibilityElement" && value.trimmedText() == "false") {
       return Configuration{*name, ConfigurationKind::notElement};
     }
@@ -119,21 +155,31 @@ void UIKitImageDecorativeRule::record(const Configuration& configuration) {
     case ConfigurationKind::exposed:
       exposed_.emplace(configuration.name);
       break;
+    case ConfigurationKind::tappable:
+      tappable_.emplace(configuration.name);
+      break;
+    case ConfigurationKind::informative:
+      informative_.emplace(configuration.name);
+      break;
   }
 }
 
-bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
-  const auto configured = [this](const std::string& candidate) {
-    return hasAccessibilityLabel_.contains(candidate) ||
-           notAccessibilityElement_.contains(candidate);
-  };
+bool UIKitImageDecorativeRule::has(const std::unordered_set<std::string>& names,
+                                   const std::string& name) const {
   const auto alias = aliases_.find(name);
-  return configured(name) || (alias != aliases_.end() && configured(alias->second));
+  return names.contains(name) || (alias != aliases_.end() && names.contains(alias->second));
+}
+
+bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
+  if (has(hasAccessibilityLabel_, name) || has(notAccessibilityElement_, name)) return true;
+  // Precise mode: configured from another file (a cell configurator, the presenter).
+  const ProjectFacts* facts = context().projectFacts();
+  return facts && facts->isMemberLabelled(name);
 }
 
 bool UIKitImageDecorativeRule::isExposed(const std::string& name) const {
-  const auto alias = aliases_.find(name);
-  return exposed_.contains(name) || (alias != aliases_.end() && exposed_.contains(alias->second));
+  if (has(exposed_, name)) return true;
+  return context().precise() && (has(tappable_, name) || has(informative_, name));
 }
 
 void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
@@ -146,27 +192,42 @@ void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
     }
   }
   sortByPlace(places);
-  for (const NamedPlace& entry : places) emitFinding(std::string(entry.name), *entry.place);
+  for (const NamedPlace& entry : places) {
+    const std::string name(entry.name);
+    const bool tappableOnly = context().precise() && has(tappable_, name) && !has(exposed_, name);
+    emitFinding(name, *entry.place, tappableOnly);
+  }
 }
 
-void UIKitImageDecorativeRule::emitFinding(const std::string& imageName,
-                                           const RecordedPlace& place) {
+void UIKitImageDecorativeRule::emitFinding(const std::string& imageName, const RecordedPlace& place,
+                                           bool tappableOnly) {
+  std::string description = "UIImageView '" + imageName +
+                            "' has no accessibilityLabel and is not marked as non-accessible. "
+                            "VoiceOver may announce unhelpful information or skip important "
+                            "content.";
+  std::string suggestion =
+      "Set accessibilityLabel for informative images or "
+      "isAccessibilityElement = false for decorative images";
+  if (tappableOnly) {
+    description = "UIImageView '" + imageName +
+                  "' responds to touch but is not an accessibility element: VoiceOver and "
+                  "Switch Control cannot reach or activate it.";
+    suggestion =
+        "Use a UIButton, or make the view an element with a label and the button trait, or "
+        "offer its action as an accessibilityCustomAction";
+  }
   report(makeFindingAt(
       staticInfo(), fixedWidthLocation(context().filePath(), place.line, place.column),
       "UIImageView declaration",
       FindingText{
           .title = "UIImageView missing accessibility configuration",
-          .description = "UIImageView '" + imageName +
-                         "' has no accessibilityLabel and is not marked as non-accessible. "
-                         "VoiceOver may announce unhelpful information or skip important "
-                         "content.",
+          .description = std::move(description),
           .severity = Severity::major,
           .confidence = 0.75,
           .category = IssueCategory::semantics,
           .framework = Framework::uikit,
           .summary = "UIImageView without accessibility label or decorative marker",
-          .suggestion = "Set accessibilityLabel for informative images or "
-                        "isAccessibilityElement = false for decorative images",
+          .suggestion = std::move(suggestion),
           .patch = imageName + ".isAccessibilityElement = false // or set accessibilityLabel",
           .references = {appleReference(
               "Apple Developer - isAccessibilityElement",

@@ -19,6 +19,10 @@ namespace kestrivane::rules {
 // image view is reported only when the file exposes it to assistive technologies
 // (`isAccessibilityElement = true`) or makes it respond to touch (`isUserInteractionEnabled =
 // true`, `addGestureRecognizer(...)`): UIKit leaves image views out of VoiceOver otherwise.
+// An image view whose image comes from data, a stream or the network informs whether or not
+// it is an element, and stays reported; a label the project sets on the view from another
+// file (`cell.iconView.accessibilityLabel = ...`) counts; a tappable view that is no element
+// is asked to become a button or carry a custom action.
 class UIKitImageDecorativeRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -31,10 +35,12 @@ class UIKitImageDecorativeRule final : public Rule {
   void visitPost(SyntaxNode node) override;
 
  private:
-  enum class ConfigurationKind { labelled, notElement, exposed };
+  enum class ConfigurationKind { labelled, notElement, exposed, tappable, informative };
   // `name.accessibilityLabel = "..."` or `name.isAccessibilityElement = false`; exposed:
   // `name.isAccessibilityElement = true`, `name.isUserInteractionEnabled = true` or
-  // `name.addGestureRecognizer(...)`.
+  // `name.addGestureRecognizer(...)` (tappable: the last two); informative: the image comes
+  // from data, a stream or the network (`name.image = UIImage(data: ...)`,
+  // `name.kf.setImage(with: url)`).
   struct Configuration {
     std::string_view name;
     ConfigurationKind kind;
@@ -42,17 +48,22 @@ class UIKitImageDecorativeRule final : public Rule {
   static std::optional<Configuration> configurationOf(SyntaxNode node);
   static std::optional<Configuration> assignedConfiguration(SyntaxNode sequence);
   static std::optional<Configuration> gestureConfiguration(SyntaxNode call);
+  static std::optional<Configuration> remoteImageConfiguration(SyntaxNode call);
   void record(const Configuration& configuration);
   bool isConfigured(const std::string& name) const;
   bool isExposed(const std::string& name) const;
+  bool has(const std::unordered_set<std::string>& names, const std::string& name) const;
   void linkSetupClosures(SyntaxNode declaration);
-  void emitFinding(const std::string& imageName, const RecordedPlace& place);
+  void emitFinding(const std::string& imageName, const RecordedPlace& place,
+                   bool tappableOnly = false);
 
   std::unordered_set<std::string> imageViews_;
   std::unordered_map<std::string, RecordedPlace> imageViewDeclarations_;
   std::unordered_set<std::string> hasAccessibilityLabel_;
   std::unordered_set<std::string> notAccessibilityElement_;
   std::unordered_set<std::string> exposed_;
+  std::unordered_set<std::string> tappable_;     // precise mode: responds to touch
+  std::unordered_set<std::string> informative_;  // precise mode: shows data, not an asset
   // Precise mode: locals of setup closures reported as their typed property (declaration
   // offset to the local's name), and locals whose untyped property's configuration counts.
   std::unordered_map<uint32_t, std::string> ownedLocals_;

@@ -18,6 +18,21 @@ bool isUIKitAnimationCall(SyntaxNode call) {
          containsWord(uiKitAnimationCallNames(), callee.memberName());
 }
 
+// Layout that follows the keyboard (in a keyboard notification's handler, timed by the
+// keyboard's own animation): the system moves the keyboard either way; not motion of its own.
+bool followsKeyboard(SyntaxNode call) {
+  for (SyntaxNode ancestor = call.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (!ancestor.is(NodeKind::FunctionDecl) && !ancestor.is(NodeKind::ClosureExpr)) continue;
+    const std::string_view text = ancestor.trimmedText();
+    if (text.find("keyboard") != std::string_view::npos ||
+        text.find("Keyboard") != std::string_view::npos) {
+      return true;
+    }
+    if (ancestor.is(NodeKind::FunctionDecl)) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 const RuleInfo& UIKitReduceMotionRule::staticInfo() {
@@ -48,7 +63,7 @@ void UIKitReduceMotionRule::visit(SyntaxNode node) {
   processedPositions_.insert(key);
   if (context().precise()) {
     if (!motion_) motion_.emplace(root());
-    if (!motion_->moves(node)) return;
+    if (!motion_->moves(node) || followsKeyboard(node)) return;
   }
   report(makeNodeFinding(
       staticInfo(), context(), node,

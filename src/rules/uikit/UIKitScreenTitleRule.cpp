@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/framework/FindingBuilder.h"
+#include "rules/project/ProjectFacts.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/uikit/toolkit/EmbeddedControllers.h"
 #include "rules/uikit/toolkit/HostedContent.h"
@@ -29,6 +30,11 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
   size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
 }
+
+// Controllers that hold other controllers: the screens they show carry the titles.
+constexpr std::array<std::string_view, 4> kContainerBases{
+    "UINavigationController", "UITabBarController", "UISplitViewController",
+    "UIPageViewController"};
 
 // A notification content extension shows inside the notification, not as a screen.
 constexpr std::string_view kNotificationContent = "UNNotificationContentExtension";
@@ -104,7 +110,10 @@ void UIKitScreenTitleRule::enterClass(SyntaxNode declaration) {
   // after it.
   scopes_.push_back(viewController);
   for (SyntaxNode inherited : declaration.inheritedTypes()) {
-    if (viewController && trimSpacesAndTabs(inherited.trimmedText()) == kNotificationContent) {
+    const std::string_view type = trimSpacesAndTabs(inherited.trimmedText());
+    const bool container =
+        std::find(kContainerBases.begin(), kContainerBases.end(), type) != kContainerBases.end();
+    if (viewController && (type == kNotificationContent || container)) {
       notScreens_.insert(*viewController);
     }
   }
@@ -123,7 +132,8 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
   // Deterministic output: by declaration position, then name.
   std::vector<std::pair<syntax::SourcePosition, std::string>> untitled;
   for (const auto& [name, position] : viewControllerClasses_) {
-    if (!classesWithTitle_.contains(name) && !notScreens_.contains(name)) {
+    if (!classesWithTitle_.contains(name) && !notScreens_.contains(name) &&
+        isUntitledScreenOfTheProject(name)) {
       untitled.emplace_back(position, name);
     }
   }
@@ -133,6 +143,13 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
     return a.second < b.second;
   });
   for (const auto& [position, name] : untitled) emitFinding(name, position);
+}
+
+bool UIKitScreenTitleRule::isUntitledScreenOfTheProject(const std::string& className) const {
+  const rules::ProjectFacts* facts = context().projectFacts();
+  if (!facts) return true;
+  return facts->isShownAsScreen(className) && !facts->isEmbedded(className) &&
+         !facts->receivesTitle(className);
 }
 
 void UIKitScreenTitleRule::collectControllersThatAreNoScreens(SyntaxNode root) {

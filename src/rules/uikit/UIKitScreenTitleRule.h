@@ -15,7 +15,10 @@ namespace kestrivane::rules {
 // Precise mode also counts a bare `title = ...`, `navigationItem.titleView = ...` and titles
 // set in the file's extensions of the class, and skips controllers that are no screen of
 // their own (notification content extensions, children the file embeds, context-menu
-// previews) or whose content titles itself (a hosted SwiftUI root, a web page).
+// previews, containers of other controllers) or whose content titles itself (a hosted
+// SwiftUI root, a web page). With the project's facts at hand, precise mode reports only a
+// controller the project shows as a screen (pushed, presented, a navigation, tab or window
+// root), never embeds (a child, a page, search results, a popover), and titles from no file.
 class UIKitScreenTitleRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -34,6 +37,8 @@ class UIKitScreenTitleRule final : public Rule {
   void markTitled();
   // Precise mode: the file's controllers that need no title of their own.
   void collectControllersThatAreNoScreens(SyntaxNode root);
+  // Precise mode: what the project's other files say allows reporting the class.
+  bool isUntitledScreenOfTheProject(const std::string& className) const;
 
   std::map<std::string, syntax::SourcePosition> viewControllerClasses_;
   std::set<std::string> classesWithTitle_;

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -239,6 +240,43 @@ TEST(FixedFontRuleTest, PreciseModeSkipsUserAdjustedSizesAndOneLetterGlyphs) {
   for (const Case& c : cases) {
     EXPECT_EQ(summarize(testing::runRule<FixedFontRule>(c.source)), c.plain) << c.source;
     EXPECT_EQ(summarize(testing::runRulePrecise<FixedFontRule>(c.source)), c.precise) << c.source;
+  }
+}
+
+// Precise mode: glyphs that are not reading text, and views nobody reads.
+TEST(FixedFontRuleTest, PreciseModeLeavesGlyphsAndViewsEveryCallerHides) {
+  struct Case {
+    std::string name;
+    std::string source;
+    std::vector<std::string> otherFiles;
+    size_t preciseCount;  // the default mode reports the one fixed font
+  };
+  const std::string badge =
+      "struct CountBadge: View {\n  var body: some View {\n"
+      "    Text(title).font(.system(size: 11))\n  }\n}\n";
+  const std::vector<Case> cases = {
+      {"an emoji", "let v = Text(emoji).font(.system(size: 40))\n", {}, 0},
+      {"an icon font's character",
+       "let v = Text(verbatim: item.icon.unicode).font(.custom(\"Icons\", fixedSize: 18))\n",
+       {},
+       0},
+      {"letters inside an avatar view",
+       "struct AvatarView: View {\n  var body: some View {\n"
+       "    Text(initials).font(.system(size: 20))\n  }\n}\n",
+       {},
+       0},
+      {"reading text", "let v = Text(title).font(.system(size: 12))\n", {}, 1},
+      {"a view shown plainly somewhere",
+       badge,
+       {"let a = CountBadge().accessibilityHidden(true)\nlet b = CountBadge()\n"},
+       1},
+      {"a view every caller hides", badge, {"let a = CountBadge().accessibilityHidden(true)\n"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRule<FixedFontRule>(c.source).size(), 1u);
+    EXPECT_EQ(testing::runRuleInProject<FixedFontRule>(c.source, c.otherFiles).size(),
+              c.preciseCount);
   }
 }
 

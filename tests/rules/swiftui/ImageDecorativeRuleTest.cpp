@@ -277,5 +277,66 @@ TEST(ImageDecorativeRuleTest, MetadataAndBothFindingVariants) {
   EXPECT_EQ(b.fix().references, std::vector<Reference>{reference});
 }
 
+// Precise mode: images kept as values (a catalogue, a view model's property, a property typed
+// `Image`) are judged where they are shown; a symbol inside a text is part of it; a state
+// symbol in a tappable row stays reported.
+TEST(ImageDecorativeRuleTest, PreciseModeJudgesImageValuesWhereTheyAreShown) {
+  struct Case {
+    std::string name;
+    std::string source;
+    size_t defaultCount;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      {"a catalogue of images",
+       "public enum Images {\n  public enum Chains {\n    public static let btc = Image(.bitcoin)\n"
+       "    public static let eth = Image(\"eth\").resizable()\n  }\n}\n"
+       "extension Images { struct System { static let plus = Image(systemName: \"plus\") } }\n",
+       3, 0},
+      {"a view model's image",
+       "final class ProgressModel {\n  let image: Image\n"
+       "  init(progress: Float) { self.image = Image(uiImage: .progress(progress)) }\n}\n",
+       1, 0},
+      {"a property or function typed Image",
+       "struct Pager: View {\n  private var image: Image {\n"
+       "    next ? Image(systemName: \"chevron.forward\") : Image(systemName: "
+       "\"chevron.backward\")\n"
+       "  }\n  func badge() -> Image { Image(systemName: \"seal\") }\n"
+       "  var body: some View { Button(action: go) { image } }\n}\n",
+       3, 0},
+      {"a glyph inside a text",
+       "struct Stats: View {\n  var body: some View {\n"
+       "    (Text(\"12 \") + Text(Image(systemName: \"arrow.forward\")) + Text(\" 3\"))\n  }\n}\n",
+       1, 0},
+      {"still reported: a local value and the icon of a menu",
+       "let logo = Image(\"logo\")\n"
+       "struct Card: View {\n  var body: some View {\n"
+       "    Menu { Button(\"Sort\") { } } label: { Image(systemName: "
+       "\"line.3.horizontal.decrease\") }\n  }\n}\n",
+       2, 2},
+      {"still reported: an image shown in the body",
+       "struct Empty: View {\n  var body: some View { VStack { Image(\"illustration\") } }\n}\n", 1,
+       1},
+      {"a state symbol in a tappable row without a trait",
+       "struct Row: View {\n  var body: some View {\n"
+       "    HStack { Text(title); if selected { Image(systemName: \"checkmark\") } }\n"
+       "      .onTapGesture { select() }\n  }\n}\n",
+       1, 1},
+      {"the same row exposing its state, or a symbol that is no state",
+       "struct Row: View {\n  var body: some View {\n"
+       "    HStack { Text(title); if selected { Image(systemName: \"checkmark\") } }\n"
+       "      .onTapGesture { select() }\n"
+       "      .accessibilityAddTraits(selected ? .isSelected : [])\n"
+       "    HStack { Text(title); Image(systemName: \"chevron.right\") }.onTapGesture { open() }\n"
+       "  }\n}\n",
+       2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRule<ImageDecorativeRule>(c.source).size(), c.defaultCount);
+    EXPECT_EQ(testing::runRulePrecise<ImageDecorativeRule>(c.source).size(), c.preciseCount);
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules

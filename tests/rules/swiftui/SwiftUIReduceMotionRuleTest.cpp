@@ -348,5 +348,63 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeLeavesFeedbackGlyphsAndDirectManipu
   }
 }
 
+// Precise mode follows the state an animation changes to the modifiers that read it.
+TEST(SwiftUIReduceMotionRuleTest, PreciseModeFollowsTheAnimatedStateToWhatReadsIt) {
+  struct Case {
+    std::string name;
+    std::string source;
+    size_t preciseCount;  // the default mode reports each animation call
+  };
+  const auto card = [](const std::string& members, const std::string& body) {
+    return "struct Card: View {\n  @State var shown = false\n  @State var drag: CGFloat = 0\n" +
+           members + "  var body: some View {\n" + body + "\n  }\n}\n";
+  };
+  const std::vector<Case> cases = {
+      {"a toggle that only fades, beside an offset it does not drive",
+       card("",
+            "    VStack { Panel().opacity(shown ? 1 : 0); Sheet().offset(y: drag) }\n"
+            "    Button(\"Show\") { withAnimation { shown.toggle() } }"),
+       0},
+      {"a change of the state an offset reads",
+       card("",
+            "    VStack { Panel().opacity(shown ? 1 : 0); Sheet().offset(y: drag) }\n"
+            "    Button(\"Move\") { withAnimation { self.drag = 120 } }"),
+       1},
+      {"through a computed property",
+       card("  var panelOffset: CGFloat { shown ? 0 : 300 }\n",
+            "    Sheet().offset(y: panelOffset)\n"
+            "    Button(\"Show\") { withAnimation { shown.toggle() } }"),
+       1},
+      {"a view that slides in under the changed condition",
+       card("",
+            "    if shown { Sheet().transition(.move(edge: .bottom)) }\n"
+            "    Button(\"Show\") { withAnimation { shown = true } }"),
+       1},
+      {"a view that fades in under the changed condition",
+       card("",
+            "    if shown { Sheet().transition(.opacity) }\n    Sheet().offset(y: drag)\n"
+            "    Button(\"Show\") { withAnimation { shown = true } }"),
+       0},
+      {"a block whose changes cannot be told counts as the type's motion",
+       card("",
+            "    Sheet().offset(y: drag)\n    Button(\"Load\") { withAnimation { model.load() } }"),
+       1},
+      {"an animation watching a value only a fade reads",
+       card("",
+            "    Panel().opacity(shown ? 1 : 0).offset(y: drag).animation(.default, value: shown)"),
+       0},
+      {"an animation watching the value an offset reads",
+       card("",
+            "    Panel().opacity(shown ? 1 : 0).offset(y: drag).animation(.default, value: drag)"),
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRule<SwiftUIReduceMotionRule>(c.source).size(), 1u);
+    EXPECT_EQ(testing::runRulePrecise<SwiftUIReduceMotionRule>(c.source).size(), c.preciseCount);
+    expectPreciseFindingsAmongDefault(c.source);
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules

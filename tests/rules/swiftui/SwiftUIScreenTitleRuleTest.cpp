@@ -263,5 +263,42 @@ TEST(SwiftUIScreenTitleRuleTest, Metadata) {
   EXPECT_EQ(info.wcagReferences[0]->criterion, "2.4.2");
 }
 
+// Precise mode: titles a helper of the file gives, and stacks that only host a search field.
+TEST(SwiftUIScreenTitleRuleTest, PreciseModeSeesTitlesOfHelpersAndSearchHosts) {
+  struct Case {
+    std::string name;
+    std::string source;
+    size_t preciseCount;  // the default mode reports the one container
+  };
+  const std::vector<Case> cases = {
+      {"a title in a property the content uses",
+       "struct Home: View {\n  var body: some View { NavigationStack { content } }\n"
+       "  private var content: some View { List { }.navigationTitle(\"Home\") }\n}\n",
+       0},
+      {"a title in a function the content calls",
+       "struct Home: View {\n  var body: some View { NavigationStack { makeList() } }\n"
+       "  func makeList() -> some View { List { }.navigationTitle(\"Home\") }\n}\n",
+       0},
+      {"a helper without a title",
+       "struct Home: View {\n  var body: some View { NavigationStack { content } }\n"
+       "  private var content: some View { List { } }\n}\n",
+       1},
+      {"a stack hosting the search field of a titled view",
+       "struct Picker: View {\n  var body: some View {\n"
+       "    VStack { NavigationStack { List { } }.searchable(text: $query) }\n"
+       "      .navigationTitle(\"Pick\")\n  }\n}\n",
+       0},
+      {"a searchable stack in an untitled view",
+       "struct Picker: View {\n  var body: some View {\n"
+       "    NavigationStack { List { }.searchable(text: $query) }\n  }\n}\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRule<SwiftUIScreenTitleRule>(c.source).size(), 1u);
+    EXPECT_EQ(testing::runRulePrecise<SwiftUIScreenTitleRule>(c.source).size(), c.preciseCount);
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules

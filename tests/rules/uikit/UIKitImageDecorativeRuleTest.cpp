@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -197,6 +198,53 @@ TEST(UIKitImageDecorativeRuleTest, MetadataAndFindingFields) {
                                      "https://developer.apple.com/documentation/objectivec/"
                                      "nsobject/1615141-isaccessibilityelement"}}));
   EXPECT_EQ(f.fingerprint().size(), 64u);
+}
+
+// Precise mode: an image view showing data informs whether or not it is an element, a label
+// set from another file counts, and a tappable view is asked to become a control.
+TEST(UIKitImageDecorativeRuleTest, PreciseModeWeighsWhatTheImageShowsAndTheProjectSets) {
+  struct Case {
+    std::string name;
+    std::string source;
+    std::vector<std::string> otherFiles;
+    size_t preciseCount;  // the default mode reports the one image view
+  };
+  const std::string cell =
+      "final class Cell: UITableViewCell {\n  let iconView = UIImageView()\n"
+      "  func setUp() { iconView.isUserInteractionEnabled = true }\n}\n";
+  const std::vector<Case> cases = {
+      {"a live camera frame",
+       "final class Scan: UIViewController {\n  let preview = UIImageView()\n"
+       "  func show(_ frame: CGImage) { preview.image = UIImage(cgImage: frame) }\n}\n",
+       {},
+       1},
+      {"a photo from the network",
+       "final class Profile: UIViewController {\n  let photo = UIImageView()\n"
+       "  func load(_ url: URL) { photo.kf.setImage(with: url) }\n}\n",
+       {},
+       1},
+      {"an asset of the app, not an element",
+       "final class About: UIViewController {\n  let logo = UIImageView()\n"
+       "  func setUp() { logo.image = UIImage(named: \"logo\") }\n}\n",
+       {},
+       0},
+      {"tappable, labelled by no file", cell, {}, 1},
+      {"tappable, labelled by the file that configures the cell",
+       cell,
+       {"func configure(_ cell: Cell) { cell.iconView.accessibilityLabel = \"Favourite\" }\n"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRule<UIKitImageDecorativeRule>(c.source).size(), 1u);
+    EXPECT_EQ(testing::runRuleInProject<UIKitImageDecorativeRule>(c.source, c.otherFiles).size(),
+              c.preciseCount);
+  }
+  const auto tappable = testing::runRulePrecise<UIKitImageDecorativeRule>(cell);
+  ASSERT_EQ(tappable.size(), 1u);
+  EXPECT_NE(tappable[0].description().find("responds to touch"), std::string::npos);
+  EXPECT_EQ(tappable[0].fingerprint(),
+            testing::runRule<UIKitImageDecorativeRule>(cell).at(0).fingerprint());
 }
 
 }  // namespace

@@ -265,5 +265,39 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReadsABlockParameterWhereItsCallersPa
   }
 }
 
+// Precise mode: layout that follows the keyboard moves with it, not on its own.
+TEST(UIKitReduceMotionRuleTest, PreciseModeLeavesLayoutThatFollowsTheKeyboard) {
+  struct Case {
+    std::string name;
+    std::string source;
+    size_t preciseCount;  // the default mode reports the one animation
+  };
+  const std::vector<Case> cases = {
+      {"in a keyboard notification's handler",
+       "final class Form: UIViewController {\n"
+       "  @objc func keyboardWillShow(_ note: Notification) {\n"
+       "    bottom.constant = -height\n"
+       "    UIView.animate(withDuration: 0.3) { self.view.layoutIfNeeded() }\n  }\n}\n",
+       0},
+      {"in a subscription timed by the keyboard",
+       "final class Form: UIViewController {\n  func subscribe() {\n"
+       "    center.publisher(for: UIResponder.keyboardWillChangeFrameNotification).sink { note in\n"
+       "      let duration = note.userInfo?[UIResponder.keyboardAnimationDurationUserInfoKey] as? "
+       "Double ?? 0\n"
+       "      UIView.animate(withDuration: duration) { self.panel.frame.origin.y = 0 }\n"
+       "    }\n  }\n}\n",
+       0},
+      {"a panel sliding in on its own",
+       "final class Form: UIViewController {\n  func showPanel() {\n"
+       "    UIView.animate(withDuration: 0.3) { self.panel.frame.origin.y = 0 }\n  }\n}\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRule<UIKitReduceMotionRule>(c.source).size(), 1u);
+    EXPECT_EQ(testing::runRulePrecise<UIKitReduceMotionRule>(c.source).size(), c.preciseCount);
+  }
+}
+
 }  // namespace
 }  // namespace kestrivane::rules

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "shared/Fingerprint.h"
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -282,6 +284,63 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeLeavesHostsOfTitledContentAndPreviewsA
     std::vector<Finding> precise = runRulePrecise<UIKitScreenTitleRule>(c.source);
     EXPECT_EQ(reportedClasses(plain), c.plain);
     EXPECT_EQ(reportedClasses(precise), c.precise);
+  }
+}
+
+struct ProjectCase {
+  std::string name;
+  std::string source;                   // the file under test
+  std::vector<std::string> otherFiles;  // the rest of the project
+  std::vector<std::string> reported;
+};
+
+TEST(UIKitScreenTitleRuleTest, PreciseModeReportsOnlyScreensTheProjectShowsUntitled) {
+  const std::string screens =
+      "class Detail: UIViewController {}\nclass Settings: UITableViewController {}\n";
+  const std::vector<ProjectCase> cases = {
+      {"pushed and presented from other files, untitled",
+       screens,
+       {"func a(nav: UINavigationController) { nav.pushViewController(Detail(), animated: true) "
+        "}\n",
+        "func b() { let s = Settings(style: .plain)\n present(s, animated: true) }\n"},
+       {"Detail", "Settings"}},
+      {"a navigation, tab or window root",
+       screens + "class Home: UIViewController {}\n",
+       {"let nav = UINavigationController(rootViewController: Detail())\n"
+        "func f(tabs: UITabBarController) { tabs.viewControllers = [Settings()] }\n"
+        "func g() { window.rootViewController = Home() }\n"},
+       {"Detail", "Settings", "Home"}},
+      {"never shown by the project (a storyboard's, a library's)", screens, {}, {}},
+      {"titled by the presenter, its title view, a title argument or an extension",
+       screens + "class Home: UIViewController {}\nclass Card: UIViewController {}\n",
+       {"func f() {\n  let d = Detail()\n  d.title = \"Detail\"\n  show(d, sender: nil)\n"
+        "  let s = Settings()\n  s.navigationItem.titleView = logo\n  show(s, sender: nil)\n"
+        "  show(Card(title: \"Card\"), sender: nil)\n  show(Home(), sender: nil)\n}\n",
+        "extension Home { override func viewDidLoad() { navigationItem.title = \"Home\" } }\n"},
+       {}},
+      {"shown, but also a child, a page, search results or a popover",
+       screens + "class Results: UIViewController {}\nclass Tip: UIViewController {}\n",
+       {"func f() {\n  let d = Detail()\n  present(d, animated: true)\n  addChild(d)\n"
+        "  pages.setViewControllers([Settings()], direction: .forward, animated: true)\n"
+        "  let search = UISearchController(searchResultsController: Results())\n"
+        "  push(Results())\n  let tip = Tip()\n  tip.modalPresentationStyle = .popover\n"
+        "  present(tip, animated: true)\n}\n"},
+       {}},
+      {"containers of other screens",
+       "class Flow: UINavigationController {}\nclass Tabs: UITabBarController {}\n"
+       "class Split: UISplitViewController {}\nclass Pager: UIPageViewController {}\n",
+       {"func f() { present(Flow(), animated: true); present(Tabs(), animated: true)\n"
+        "  present(Split(), animated: true); present(Pager(), animated: true) }\n"},
+       {}},
+  };
+  for (const ProjectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(
+        reportedClasses(testing::runRuleInProject<UIKitScreenTitleRule>(c.source, c.otherFiles)),
+        c.reported);
+    // The default mode reports every untitled controller of the file, whatever the project.
+    EXPECT_EQ(runRule<UIKitScreenTitleRule>(c.source).size(),
+              static_cast<size_t>(std::count(c.source.begin(), c.source.end(), '\n')));
   }
 }
 

@@ -1,0 +1,254 @@
+#include "rules/project/FactGathering.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/toolkit/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+using VariableTypes = std::multimap<std::string, std::string, std::less<>>;
+
+// `Module.Detail<T>?` names `Detail`.
+std::string_view bareType(std::string_view text) {
+  text = text.substr(0, text.find_first_of("<!?"));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (const size_t dot = text.rfind('.'); dot != std::string_view::npos) {
+    text.remove_prefix(dot + 1);
+  }
+  return text;
+}
+
+bool isTypeName(std::string_view name) {
+  return !name.empty() && name.front() >= 'A' && name.front() <= 'Z';
+}
+
+// `x!`, `x?`, `try x`, `await x`: the value inside.
+SyntaxNode unwrapped(SyntaxNode value) {
+  for (;;) {
+    if (value.is(NodeKind::ForceUnwrap) || value.is(NodeKind::OptionalChaining)) {
+      value = value.operand();
+    } else if (value.is(NodeKind::TryExpr) || value.is(NodeKind::AwaitExpr)) {
+      value = value.expression();
+    } else {
+      return value;
+    }
+  }
+}
+
+// The type a value makes: `Detail(...)`, `Detail.make(...)`, `... as! Detail`; empty else.
+std::string_view madeType(SyntaxNode value) {
+  value = unwrapped(value);
+  if (value.is(NodeKind::CallExpr)) {
+    const SyntaxNode callee = unwrapped(value.calledExpression());
+    if (callee.is(NodeKind::DeclRef) && isTypeName(callee.baseName())) return callee.baseName();
+    if (callee.is(NodeKind::TypeExpr)) return bareType(callee.trimmedText());
+    if (callee.is(NodeKind::MemberAccess)) {
+      const SyntaxNode base = unwrapped(callee.base());
+      if (base.is(NodeKind::DeclRef) && isTypeName(base.baseName())) return base.baseName();
+    }
+  }
+  if (value.is(NodeKind::SequenceExpr)) {
+    const std::vector<SyntaxNode> elements = value.elements();
+    if (elements.size() >= 3 && elements[elements.size() - 2].is(NodeKind::CastOperator)) {
+      return bareType(elements.back().trimmedText());
+    }
+  }
+  return {};
+}
+
+VariableTypes variableTypes(SyntaxNode root) {
+  VariableTypes types;
+  for (SyntaxNode node : root.descendants()) {
+    if (!node.is(NodeKind::PatternBinding) || !node.pattern().is(NodeKind::IdentifierPattern)) {
+      continue;
+    }
+    std::string_view type;
+    if (SyntaxNode annotation = node.typeAnnotation()) type = bareType(annotation.typeText());
+    if (type.empty()) type = madeType(node.initializerValue());
+    if (isTypeName(type)) types.emplace(std::string(node.pattern().name()), std::string(type));
+  }
+  return types;
+}
+
+bool isSelf(SyntaxNode node) {
+  return node.is(NodeKind::DeclRef) && node.baseName() == "self";
+}
+
+// The types a value may hold, as far as the file tells.
+std::vector<std::string> typesOf(SyntaxNode value, const VariableTypes& variables) {
+  value = unwrapped(value);
+  std::vector<std::string> types;
+  if (value.is(NodeKind::ArrayExpr)) {
+    for (SyntaxNode element : value.children()) {
+      for (std::string& type : typesOf(element.firstChild(), variables)) {
+        types.push_back(std::move(type));
+      }
+    }
+    return types;
+  }
+  if (std::string_view made = madeType(value); !made.empty()) {
+    types.emplace_back(made);
+    return types;
+  }
+  std::string_view name;
+  if (value.is(NodeKind::DeclRef)) name = value.baseName();
+  if (value.is(NodeKind::MemberAccess) && (!value.base() || isSelf(value.base()))) {
+    name = value.memberName();
+  }
+  if (name.empty()) return types;
+  const auto [first, last] = variables.equal_range(name);
+  for (auto it = first; it != last; ++it) types.push_back(it->second);
+  return types;
+}
+
+// The name of the class, struct or extended type the node is written in; empty at file level.
+std::string_view enclosingTypeName(SyntaxNode node) {
+  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::ClassDecl) || ancestor.is(NodeKind::StructDecl) ||
+        ancestor.is(NodeKind::ExtensionDecl) || ancestor.is(NodeKind::EnumDecl)) {
+      return bareType(ancestor.name());
+    }
+  }
+  return {};
+}
+
+// `.accessibilityHidden(true)` among the modifiers applied to a made view.
+bool isMadeHidden(SyntaxNode call) {
+  SyntaxNode node = call;
+  for (SyntaxNode parent = node.parent(); parent; parent = node.parent()) {
+    const bool modifies = (parent.is(NodeKind::MemberAccess) && parent.base() == node) ||
+                          (parent.is(NodeKind::CallExpr) && parent.calledExpression() == node);
+    if (!modifies) break;
+    if (parent.is(NodeKind::CallExpr) && calleeMemberName(parent) == "accessibilityHidden") {
+      const SyntaxNode argument = parent.firstArgument();
+      return argument && argument.expression().trimmedText() == "true";
+    }
+    node = parent;
+  }
+  return false;
+}
+
+constexpr std::array<std::string_view, 6> kShowingCalls{
+    "pushViewController",       "present",           "presentViewController", "show",
+    "showDetailViewController", "setViewControllers"};
+constexpr std::array<std::string_view, 2> kEmbeddingCalls{"addChild", "addChildViewController"};
+constexpr std::array<std::string_view, 4> kAccessibilityMembers{
+    "accessibilityLabel", "isAccessibilityElement", "accessibilityTraits", "accessibilityValue"};
+
+template <size_t N>
+bool among(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::string_view candidate : names) {
+    if (candidate == name) return true;
+  }
+  return false;
+}
+
+class Gatherer {
+ public:
+  explicit Gatherer(SyntaxNode root) : variables_(variableTypes(root)) {}
+
+  FileFacts gather(SyntaxNode root) {
+    for (SyntaxNode node : root.descendants()) {
+      if (node.is(NodeKind::ClassDecl) || node.is(NodeKind::StructDecl)) declaration(node);
+      if (node.is(NodeKind::CallExpr)) call(node);
+      if (node.is(NodeKind::SequenceExpr)) assignment(node);
+    }
+    facts_.settle();
+    return std::move(facts_);
+  }
+
+ private:
+  void addAll(FactKind kind, SyntaxNode value) {
+    for (const std::string& type : typesOf(value, variables_)) facts_.add(kind, type);
+  }
+
+  void declaration(SyntaxNode node) {
+    std::string inherited;
+    for (SyntaxNode type : node.inheritedTypes()) {
+      if (!inherited.empty()) inherited += ',';
+      inherited += bareType(type.trimmedText());
+    }
+    facts_.add(FactKind::typeDeclared, node.name(), inherited);
+  }
+
+  void call(SyntaxNode node) {
+    const std::string_view made = madeType(node);
+    const SyntaxNode callee = unwrapped(node.calledExpression());
+    if (!made.empty() && callee.is(NodeKind::DeclRef)) {
+      facts_.add(isMadeHidden(node) ? FactKind::hiddenInstance : FactKind::instantiated, made);
+      if (argumentLabeled(node, "title")) facts_.add(FactKind::titled, made);
+      if (made == "UINavigationController") {
+        if (SyntaxNode root = argumentLabeled(node, "rootViewController")) {
+          addAll(FactKind::shownAsScreen, root.expression());
+        }
+      }
+      if (made == "UISearchController") {
+        if (SyntaxNode results = argumentLabeled(node, "searchResultsController")) {
+          addAll(FactKind::notAScreen, results.expression());
+        }
+      }
+    }
+    const std::string_view name =
+        callee.is(NodeKind::DeclRef) ? callee.baseName() : calleeMemberName(node);
+    const SyntaxNode first = node.firstArgument();
+    if (!first) return;
+    if (among(kShowingCalls, name)) {
+      // Pages of a page controller are set with a direction; a tab or navigation stack without.
+      const bool pages = static_cast<bool>(argumentLabeled(node, "direction"));
+      addAll(pages ? FactKind::notAScreen : FactKind::shownAsScreen, first.expression());
+    } else if (among(kEmbeddingCalls, name)) {
+      addAll(FactKind::notAScreen, first.expression());
+    }
+  }
+
+  void assignment(SyntaxNode node) {
+    const auto assigned = simpleAssignment(node);
+    if (!assigned ||
+        (!assigned->target.is(NodeKind::MemberAccess) && !assigned->target.is(NodeKind::DeclRef))) {
+      return;
+    }
+    const SyntaxNode target = assigned->target;
+    const std::string_view member =
+        target.is(NodeKind::DeclRef) ? target.baseName() : target.memberName();
+    SyntaxNode base = target.is(NodeKind::MemberAccess) ? unwrapped(target.base()) : SyntaxNode{};
+    if (member == "title" || member == "titleView") {
+      // `x.navigationItem.title`: the title of x.
+      if (base.is(NodeKind::MemberAccess) && base.memberName() == "navigationItem") {
+        base = unwrapped(base.base());
+      } else if (base.is(NodeKind::DeclRef) && base.baseName() == "navigationItem") {
+        base = {};
+      } else if (member == "titleView") {
+        return;
+      }
+      if (!base || isSelf(base)) {
+        facts_.add(FactKind::titled, enclosingTypeName(node));
+      } else {
+        addAll(FactKind::titled, base);
+      }
+    } else if (member == "viewControllers" || member == "rootViewController") {
+      addAll(FactKind::shownAsScreen, assigned->value);
+    } else if (member == "modalPresentationStyle" && base &&
+               assigned->value.trimmedText() == ".popover") {
+      addAll(FactKind::notAScreen, base);
+    } else if (among(kAccessibilityMembers, member) && base.is(NodeKind::MemberAccess)) {
+      facts_.add(FactKind::labelledMember, base.memberName());
+    }
+  }
+
+  VariableTypes variables_;
+  FileFacts facts_;
+};
+
+}  // namespace
+
+FileFacts gatherFileFacts(SyntaxNode root) {
+  return Gatherer(root).gather(root);
+}
+
+}  // namespace kestrivane::rules

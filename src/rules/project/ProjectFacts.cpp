@@ -1,0 +1,95 @@
+#include "rules/project/ProjectFacts.h"
+
+#include <algorithm>
+
+#include "shared/Fingerprint.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+std::vector<std::string> splitList(std::string_view text) {
+  std::vector<std::string> items;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    if (comma != 0) items.emplace_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return items;
+}
+
+// Deep enough for any real hierarchy; stops a cycle of declarations (two types of one name).
+constexpr int kMaxSuperclassDepth = 16;
+
+}  // namespace
+
+ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
+  ProjectFacts table;
+  FileFacts all;
+  for (const FileFacts& file : files) {
+    all.facts.insert(all.facts.end(), file.facts.begin(), file.facts.end());
+  }
+  all.settle();
+  for (const Fact& fact : all.facts) {
+    switch (fact.kind) {
+      case FactKind::typeDeclared: {
+        auto& supertypes = table.supertypes_[fact.name];
+        for (std::string& type : splitList(fact.detail)) supertypes.push_back(std::move(type));
+        break;
+      }
+      case FactKind::shownAsScreen:
+        table.shown_.insert(fact.name);
+        break;
+      case FactKind::notAScreen:
+        table.embedded_.insert(fact.name);
+        break;
+      case FactKind::titled:
+        table.titled_.insert(fact.name);
+        break;
+      case FactKind::labelledMember:
+        table.labelledMembers_.insert(fact.name);
+        break;
+      case FactKind::instantiated:
+        table.instantiated_.insert(fact.name);
+        break;
+      case FactKind::hiddenInstance:
+        table.hiddenInstances_.insert(fact.name);
+        break;
+    }
+  }
+  table.digest_ = Fingerprint::sha256Hex(all.serialize());
+  return table;
+}
+
+bool ProjectFacts::receivesTitle(std::string_view type) const {
+  std::vector<std::string_view> pending{type};
+  for (int depth = 0; depth < kMaxSuperclassDepth && !pending.empty(); ++depth) {
+    std::vector<std::string_view> next;
+    for (std::string_view name : pending) {
+      if (titled_.contains(name)) return true;
+      if (auto found = supertypes_.find(name); found != supertypes_.end()) {
+        next.insert(next.end(), found->second.begin(), found->second.end());
+      }
+    }
+    pending = std::move(next);
+  }
+  return false;
+}
+
+bool ProjectFacts::inheritsAny(std::string_view type, const NameSet& bases) const {
+  std::vector<std::string_view> pending{type};
+  for (int depth = 0; depth < kMaxSuperclassDepth && !pending.empty(); ++depth) {
+    std::vector<std::string_view> next;
+    for (std::string_view name : pending) {
+      if (depth > 0 && bases.contains(name)) return true;
+      if (auto found = supertypes_.find(name); found != supertypes_.end()) {
+        next.insert(next.end(), found->second.begin(), found->second.end());
+      }
+    }
+    pending = std::move(next);
+  }
+  return false;
+}
+
+}  // namespace kestrivane::rules

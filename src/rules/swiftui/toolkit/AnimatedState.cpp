@@ -1,0 +1,123 @@
+#include "rules/swiftui/toolkit/AnimatedState.h"
+
+#include <string>
+
+#include "rules/swiftui/toolkit/SwiftUIMotion.h"
+#include "rules/toolkit/RuleSupport.h"
+
+namespace kestrivane::rules {
+
+namespace {
+
+bool isIdentifierCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// `name` occurs in `text` as a whole word.
+bool mentions(std::string_view text, std::string_view name) {
+  for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    const bool startsWord = at == 0 || !isIdentifierCharacter(text[at - 1]);
+    const size_t end = at + name.size();
+    const bool endsWord = end == text.size() || !isIdentifierCharacter(text[end]);
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+// The last name of `x`, `self.x`, `model.x`, `x?`, `x!`; empty for anything else.
+std::string_view lastName(SyntaxNode expression) {
+  while (expression.is(NodeKind::OptionalChaining) || expression.is(NodeKind::ForceUnwrap)) {
+    expression = expression.operand();
+  }
+  if (expression.is(NodeKind::DeclRef)) return expression.baseName();
+  if (expression.is(NodeKind::MemberAccess)) return expression.memberName();
+  return {};
+}
+
+// The value of an assignment `node` belongs to, if any, below `closure`.
+bool isInsideAssignedValue(SyntaxNode node, SyntaxNode closure) {
+  for (SyntaxNode ancestor = node.parent(); ancestor && ancestor != closure;
+       ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::SequenceExpr) && simpleAssignment(ancestor)) return true;
+  }
+  return false;
+}
+
+// The text of the `if` conditions around `node`, up to `scope`.
+std::string enclosingConditions(SyntaxNode node, SyntaxNode scope) {
+  std::string conditions;
+  for (SyntaxNode ancestor = node.parent(); ancestor && ancestor != scope;
+       ancestor = ancestor.parent()) {
+    if (!ancestor.is(NodeKind::IfExpr)) continue;
+    const std::string_view text = ancestor.trimmedText();
+    conditions += text.substr(0, text.find('{'));
+    conditions += '\n';
+  }
+  return conditions;
+}
+
+// Computed properties of the file by name, with their bodies' text.
+void addComputedBodies(SyntaxNode root, std::string_view argumentsText, std::string& text) {
+  for (SyntaxNode node : root.descendants()) {
+    if (!node.is(NodeKind::PatternBinding) || !node.accessorBlock()) continue;
+    const std::string_view name = node.pattern().name();
+    if (!name.empty() && mentions(argumentsText, name)) {
+      text += node.accessorBlock().trimmedText();
+      text += '\n';
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string_view>> changedStateNames(SyntaxNode closure) {
+  std::vector<std::string_view> names;
+  for (SyntaxNode node : closure.descendants()) {
+    if (node.is(NodeKind::SequenceExpr)) {
+      if (auto assigned = simpleAssignment(node)) {
+        const std::string_view name = lastName(assigned->target);
+        if (name.empty()) return std::nullopt;
+        names.push_back(name);
+      }
+      continue;
+    }
+    if (!node.is(NodeKind::CallExpr) || isInsideAssignedValue(node, closure)) continue;
+    if (calleeMemberName(node) != "toggle") return std::nullopt;
+    const std::string_view name = lastName(node.calledExpression().base());
+    if (name.empty()) return std::nullopt;
+    names.push_back(name);
+  }
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+std::optional<std::string_view> watchedStateName(SyntaxNode animationModifier) {
+  const SyntaxNode value = argumentLabeled(animationModifier, "value");
+  if (!value) return std::nullopt;
+  const std::string_view name = lastName(value.expression());
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+bool movingModifierReads(SyntaxNode scope, const std::vector<std::string_view>& names) {
+  std::vector<SyntaxNode> nodes{scope};
+  for (SyntaxNode node : scope.descendants()) nodes.push_back(node);
+  for (SyntaxNode node : nodes) {
+    if (!node.is(NodeKind::CallExpr) || !isMovingModifier(node)) continue;
+    // Views inserted or removed, or swapped between places: any change of the animated
+    // state's structure moves them.
+    const std::string_view member = calleeMemberName(node);
+    if (member == "transition" || member == "matchedGeometryEffect") return true;
+    const SyntaxNode argumentList = node.argumentList();
+    const std::string arguments(argumentList ? argumentList.trimmedText() : std::string_view{});
+    std::string text = arguments;
+    if (!arguments.empty()) addComputedBodies(node.tree().root(), arguments, text);
+    text += enclosingConditions(node, scope);
+    for (std::string_view name : names) {
+      if (mentions(text, name)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace kestrivane::rules

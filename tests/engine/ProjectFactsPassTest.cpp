@@ -1,0 +1,130 @@
+#include "engine/ProjectFactsPass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/KestrivaneAnalyzer.h"
+#include "rules/uikit/UIKitScreenTitleRule.h"
+#include "shared/FileIO.h"
+#include "support/TestSupport.h"
+
+namespace kestrivane {
+namespace {
+
+using testing::TempDir;
+
+const std::vector<RuleType> kRules{RuleType::of<rules::UIKitScreenTitleRule>()};
+
+// "file:line id" of every finding, files relative to `root`.
+std::vector<std::string> described(const AnalysisResult& result, const TempDir& root) {
+  std::vector<std::string> lines;
+  for (const Finding& finding : result.findings) {
+    lines.push_back(analysis::relativePath(finding.location().file, root.path().string()) + ":" +
+                    std::to_string(finding.location().startLine) + " " + finding.id());
+  }
+  return lines;
+}
+
+AnalysisConfig preciseRun(const TempDir& cache, int64_t jobs, bool cached = true) {
+  AnalysisConfig config;
+  config.mode.precise = true;
+  config.maxConcurrency = jobs;
+  config.cacheConfig = cached ? CacheConfig{true, cache.path(), false} : CacheConfig::disabled();
+  return config;
+}
+
+const std::string kScreens =
+    "class Detail: UIViewController {}\n"
+    "class Settings: UIViewController {}\n"
+    "class Unused: UIViewController {}\n";
+const std::string kRouter =
+    "final class Router {\n"
+    "  func open(_ nav: UINavigationController) {\n"
+    "    nav.pushViewController(Detail(), animated: true)\n"
+    "    let settings = Settings()\n"
+    "    nav.present(settings, animated: true)\n"
+    "  }\n"
+    "}\n";
+
+TEST(ProjectFactsPassTest, PreciseFindingsReadOtherFilesAndAgreeCachedOrNot) {
+  TempDir project;
+  TempDir cache;
+  project.write("Screens.swift", kScreens);
+  project.write("Router.swift", kRouter);
+  const KestrivaneAnalyzer analyzer(kRules);
+  const std::string root = project.path().string();
+
+  const std::vector<std::string> expected{"Screens.swift:1 A11Y.UIKIT.SCREEN_TITLE",
+                                          "Screens.swift:2 A11Y.UIKIT.SCREEN_TITLE"};
+  const AnalysisResult cold = analyzer.analyze(root, preciseRun(cache, 2));
+  EXPECT_EQ(described(cold, project), expected);
+  EXPECT_EQ(cold.cacheHits, 0);
+  const AnalysisResult warm = analyzer.analyze(root, preciseRun(cache, 2));
+  EXPECT_EQ(described(warm, project), expected);
+  EXPECT_EQ(warm.cacheHits, 2);
+  EXPECT_EQ(described(analyzer.analyze(root, preciseRun(cache, 1, false)), project), expected);
+
+  // The default mode knows nothing of the router: every untitled controller is reported.
+  AnalysisConfig plain = preciseRun(cache, 1, false);
+  plain.mode.precise = false;
+  EXPECT_EQ(described(analyzer.analyze(root, plain), project).size(), 3u);
+}
+
+TEST(ProjectFactsPassTest, AChangedFactUpdatesTheFilesThatReadIt) {
+  TempDir project;
+  TempDir cache;
+  project.write("Screens.swift", kScreens);
+  project.write("Router.swift", kRouter);
+  const KestrivaneAnalyzer analyzer(kRules);
+  const std::string root = project.path().string();
+  ASSERT_EQ(described(analyzer.analyze(root, preciseRun(cache, 2)), project).size(), 2u);
+
+  // The router now titles Detail: Screens.swift is unchanged, its findings are not.
+  std::string titled = kRouter;
+  titled.replace(titled.find("nav.pushViewController(Detail()"),
+                 std::string("nav.pushViewController(Detail()").size(),
+                 "let detail = Detail()\n    detail.title = \"Detail\"\n"
+                 "    nav.pushViewController(detail");
+  project.write("Router.swift", titled);
+  const std::vector<std::string> expected{"Screens.swift:2 A11Y.UIKIT.SCREEN_TITLE"};
+  const AnalysisResult warm = analyzer.analyze(root, preciseRun(cache, 2));
+  EXPECT_EQ(described(warm, project), expected);
+  EXPECT_EQ(described(analyzer.analyze(root, preciseRun(cache, 1, false)), project), expected);
+  // Nothing changed since: everything comes from the cache, with the same findings.
+  const AnalysisResult again = analyzer.analyze(root, preciseRun(cache, 1));
+  EXPECT_EQ(described(again, project), expected);
+  EXPECT_EQ(again.cacheHits, 2);
+}
+
+TEST(ProjectFactsPassTest, TheTableIsTheSameWhateverTheThreadsAndTheCache) {
+  TempDir project;
+  TempDir cache;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) {
+    files.push_back(project
+                        .write("F" + std::to_string(i) + ".swift",
+                               "class C" + std::to_string(i) + ": UIViewController {}\n" +
+                                   "func f() { present(C" + std::to_string((i + 1) % 12) +
+                                   "(), animated: true) }\n")
+                        .string());
+  }
+  files.push_back(project.write("Broken.swift", std::string("\0\0", 2)).string());
+  FactsPassSettings settings;
+  settings.basePath = project.path().string();
+  const std::string single = gatherProjectFacts(files, settings).digest();
+  settings.threads = 4;
+  EXPECT_EQ(gatherProjectFacts(files, settings).digest(), single);
+  settings.cacheDir = cache.path();
+  settings.cacheIdentity = "test";
+  EXPECT_EQ(gatherProjectFacts(files, settings).digest(), single);  // cold: fills the cache
+  EXPECT_EQ(gatherProjectFacts(files, settings).digest(), single);  // warm: reads it
+  EXPECT_TRUE(gatherProjectFacts(files, settings).isShownAsScreen("C0"));
+  // A cache written by another build is not read.
+  writeFileAtomically(cache.path() / "facts-index.txt", "kestrivane-facts 1 other\nbad");
+  EXPECT_EQ(gatherProjectFacts(files, settings).digest(), single);
+}
+
+}  // namespace
+}  // namespace kestrivane

@@ -1,0 +1,100 @@
+#include "rules/project/FactGathering.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "syntax/SyntaxTree.h"
+
+namespace kestrivane::rules {
+namespace {
+
+// "S Detail" for a fact of kind 'S' about `Detail` ("T Detail UIViewController" with detail).
+std::vector<std::string> factsOf(const std::string& source) {
+  const auto tree = syntax::SyntaxTree::parse(source);
+  std::vector<std::string> texts;
+  for (const Fact& fact : gatherFileFacts(tree->root()).facts) {
+    std::string text = std::string(1, static_cast<char>(fact.kind)) + " " + fact.name;
+    if (!fact.detail.empty()) text += " " + fact.detail;
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+struct Case {
+  std::string name;
+  std::string source;
+  std::vector<std::string> expected;  // in the table's order: by kind letter, then name
+};
+
+TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
+  const std::vector<Case> cases = {
+      {"declared types with their inherited types",
+       "final class Home: BaseController, UITableViewDelegate {}\n"
+       "struct Row: View { var body: some View { EmptyView() } }\n",
+       {"I EmptyView", "T Home BaseController,UITableViewDelegate", "T Row View"}},
+      {"pushed through a variable the file types",
+       "func open() {\n  let vc = DetailViewController(model: m)\n"
+       "  navigationController?.pushViewController(vc, animated: true)\n}\n",
+       {"I DetailViewController", "S DetailViewController"}},
+      {"presented, a navigation root, a tab's roots, a window's root",
+       "func f() {\n"
+       "  present(UINavigationController(rootViewController: Settings()), animated: true)\n"
+       "  tabs.viewControllers = [Feed(), profile]\n"
+       "  window.rootViewController = Splash.make()\n}\n"
+       "let profile: Profile? = nil\n",
+       {"I Feed", "I Settings", "I UINavigationController", "S Feed", "S Profile", "S Settings",
+        "S Splash", "S UINavigationController"}},
+      {"a cast from a storyboard",
+       "func f() {\n  let card = storyboard.instantiateViewController(withIdentifier: \"c\") "
+       "as! CardController\n  show(card, sender: nil)\n}\n",
+       {"S CardController"}},
+      {"children, pages, search results and popovers are no screens",
+       "func f() {\n  addChild(Map())\n"
+       "  pages.setViewControllers([Page()], direction: .forward, animated: false)\n"
+       "  let search = UISearchController(searchResultsController: Results())\n"
+       "  let tip = Tip()\n  tip.modalPresentationStyle = .popover\n  present(tip, animated: "
+       "true)\n}\n",
+       {"I Map", "I Page", "I Results", "I Tip", "I UISearchController", "N Map", "N Page",
+        "N Results", "N Tip", "S Tip"}},
+      {"titles set by the presenter, the type itself or an extension",
+       "func f() {\n  let vc = Detail()\n  vc.title = \"Detail\"\n"
+       "  let other = Other()\n  other.navigationItem.titleView = logo\n"
+       "  let made = Titled(title: \"x\")\n}\n"
+       "extension Home { func setUp() { navigationItem.title = \"Home\" } }\n"
+       "class Own: UIViewController { func f() { self.title = \"Own\" } }\n",
+       {"I Detail", "I Other", "I Titled", "L Detail", "L Home", "L Other", "L Own", "L Titled",
+        "T Own UIViewController"}},
+      {"a title view of something else is no title", "func f() { header.titleView = logo }\n", {}},
+      {"labels given to another value's views",
+       "func configure(cell: Cell) {\n  cell.iconView.accessibilityLabel = name\n"
+       "  cell.badge.isAccessibilityElement = false\n  accessibilityLabel = \"x\"\n}\n",
+       {"A badge", "A iconView"}},
+      {"views made hidden and made plainly",
+       "var body: some View {\n  Badge(count: 1).accessibilityHidden(true)\n"
+       "  Icon().padding().accessibilityHidden(true)\n  Tag()\n  "
+       "Tag().accessibilityHidden(false)\n}\n",
+       {"H Badge", "H Icon", "I Tag"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(factsOf(c.source), c.expected);
+  }
+}
+
+TEST(FactGatheringTest, FactsSurviveTheirTextForm) {
+  const auto tree = syntax::SyntaxTree::parse(
+      "class A: UIViewController, B {}\nfunc f() { navigationController?.pushViewController(A(), "
+      "animated: true) }\n");
+  const FileFacts facts = gatherFileFacts(tree->root());
+  ASSERT_FALSE(facts.facts.empty());
+  EXPECT_EQ(FileFacts::parse(facts.serialize()), facts);
+  EXPECT_EQ(FileFacts::parse(""), FileFacts{});
+  for (const std::string damaged : {"S\tA", "X\tA\t\n", "SA\t\n", "S\tA\t"}) {
+    EXPECT_FALSE(FileFacts::parse(damaged).has_value()) << damaged;
+  }
+}
+
+}  // namespace
+}  // namespace kestrivane::rules

@@ -1,0 +1,53 @@
+#include "rules/project/ProjectFacts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ProjectSupport.h"
+
+namespace kestrivane::rules {
+namespace {
+
+using testing::projectFactsOf;
+
+TEST(ProjectFactsTest, AnswersAcrossFilesAndThroughSuperclasses) {
+  const ProjectFacts table = projectFactsOf({
+      "class BaseController: UIViewController { func f() { title = \"Base\" } }\n"
+      "class Home: BaseController {}\nclass Feed: UIViewController {}\n"
+      "class Stack: AppNavigation {}\nclass AppNavigation: UINavigationController {}\n",
+      "func f() { let home = Home(); push(home)\n"
+      "  navigationController?.pushViewController(Feed(), animated: true) }\n",
+      "func g(cell: Cell) { cell.logoView.accessibilityLabel = \"Logo\"; "
+      "Chip().accessibilityHidden(true) }\n",
+  });
+  EXPECT_TRUE(table.isShownAsScreen("Feed"));
+  EXPECT_FALSE(table.isShownAsScreen("Home"));  // `push` is no showing call
+  EXPECT_TRUE(table.receivesTitle("Home"));     // its superclass sets one
+  EXPECT_FALSE(table.receivesTitle("Feed"));
+  EXPECT_TRUE(table.inheritsAny("Stack", {"UINavigationController"}));
+  EXPECT_FALSE(table.inheritsAny("UINavigationController", {"UINavigationController"}));
+  EXPECT_TRUE(table.isMemberLabelled("logoView"));
+  EXPECT_TRUE(table.isAlwaysHidden("Chip"));
+  EXPECT_FALSE(table.isAlwaysHidden("Feed"));
+  EXPECT_TRUE(table.isInstantiated("Feed"));
+}
+
+TEST(ProjectFactsTest, DigestFollowsTheContentNotTheOrderOfFiles) {
+  const std::string a = "class A: UIViewController {}\n";
+  const std::string b = "func f() { present(A(), animated: true) }\n";
+  EXPECT_EQ(projectFactsOf({a, b}).digest(), projectFactsOf({b, a}).digest());
+  EXPECT_EQ(projectFactsOf({a, b}).digest(), projectFactsOf({a, b, b}).digest());
+  EXPECT_NE(projectFactsOf({a, b}).digest(), projectFactsOf({a}).digest());
+  EXPECT_NE(projectFactsOf({a}).digest(), ProjectFacts{}.digest());
+}
+
+TEST(ProjectFactsTest, ACycleOfDeclarationsEnds) {
+  const ProjectFacts table = projectFactsOf({"class A: B {}\nclass B: A {}\n"});
+  EXPECT_FALSE(table.receivesTitle("A"));
+  EXPECT_FALSE(table.inheritsAny("A", {"UIViewController"}));
+}
+
+}  // namespace
+}  // namespace kestrivane::rules
