@@ -80,7 +80,44 @@ std::vector<std::string> onlyNamed(const std::vector<std::string>& walked,
   return kept;
 }
 
+// Whether `file` is `root` or lies below it; both absolute and standardised.
+bool isInside(const std::string& file, const std::string& root) {
+  if (file == root) return true;
+  if (root == "/") return file.starts_with("/");
+  return file.size() > root.size() && file.starts_with(root) && file[root.size()] == '/';
+}
+
+// The same through symbolic links: a named file reached through a linked folder is inside
+// when its real location is inside the real --path.
+bool isInsideResolved(const std::string& file, const std::string& root) {
+  if (isInside(file, root)) return true;
+  std::error_code fileError;
+  std::error_code rootError;
+  const auto realFile = std::filesystem::weakly_canonical(file, fileError);
+  const auto realRoot = std::filesystem::weakly_canonical(root, rootError);
+  return !fileError && !rootError && isInside(realFile.string(), realRoot.string());
+}
+
 }  // namespace
+
+std::vector<std::string> namedFileErrors(const std::vector<std::string>& named,
+                                         const std::string& root) {
+  std::vector<std::string> errors;
+  const std::string standardRoot = standardizedPath(root);
+  for (const std::string& name : named) {
+    const std::string path = standardizedPath(name);
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+      errors.push_back("File not found: " + lineSafe(path));
+    } else if (std::filesystem::is_directory(status)) {
+      errors.push_back("Not a file: " + lineSafe(path));
+    } else if (!isInsideResolved(path, standardRoot)) {
+      errors.push_back("File outside --path " + lineSafe(standardRoot) + ": " + lineSafe(path));
+    }
+  }
+  return errors;
+}
 
 std::string resolvePath(const std::string& path) {
   if (path.starts_with("/")) return path;
@@ -173,6 +210,13 @@ int determineExitCode(const AnalysisResult& result, const std::string& failOn) {
 
 int runAnalyze(const AnalyzeOptions& options) {
   installInterruptHandler();
+  // Named files are arguments: one that is missing or outside --path is a usage error, told
+  // before anything runs, instead of a run that checks nothing and passes.
+  if (const auto errors = namedFileErrors(options.files, resolvePath(options.path));
+      !errors.empty()) {
+    for (const auto& error : errors) std::cerr << "Error: " << error << "\n";
+    return 64;
+  }
   std::cout << "Kestrivane v" << KestrivaneShared::version << "\n";
   const std::string root = resolvePath(options.path);
 
@@ -289,7 +333,7 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   command
       ->add_option("files", o.files,
                    "Analyze only these files of the path (for example the staged files a "
-                   "pre-commit hook passes)")
+                   "pre-commit hook passes); each must exist inside --path")
       ->type_name("FILE ...");
 
   dispatcher.add(command, [=]() {

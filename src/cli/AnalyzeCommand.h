@@ -20,6 +20,12 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher);
 // The command body; returns the exit status. Failures it does not handle are thrown.
 int runAnalyze(const AnalyzeOptions& options);
 
+// What is wrong with the files named after the options, one description each ("File not
+// found: PATH", "Not a file: PATH", "File outside --path ROOT: PATH"; paths standardised
+// against the working directory); empty when every one is a file inside `root`.
+std::vector<std::string> namedFileErrors(const std::vector<std::string>& named,
+                                         const std::string& root);
+
 // Absolute paths unchanged; otherwise the working directory and `path` joined by one "/".
 std::string resolvePath(const std::string& path);
 

@@ -27,7 +27,7 @@ struct AnalyzeOptions {
   bool clearCache = false;
   bool precise = false;
   // Files named after the options (a pre-commit hook passes the staged ones): only those of
-  // the walk's files are analysed.
+  // the walk's files are analysed. Each must be a file inside --path (namedFileErrors).
   std::vector<std::string> files;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
 #include <ostream>
 
 #include "cli/AnalyzeCommand.h"
@@ -17,6 +18,7 @@
 #include "report/ReportWriter.h"
 #include "report/SarifWriter.h"
 #include "rules/framework/RuleRegistry.h"
+#include "shared/LineSafeText.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane::cli {
@@ -50,6 +52,11 @@ void writeSarif(const AnalysisResult& result, const AnalyzeOptions& options,
   input.workingDirectory = ReportPaths::currentWorkingDirectory();
   input.baseline = baselineForStates(options);
   SarifWriter::write(input, path);
+  if (input.findings.size() > SarifWriter::codeScanningResultLimit) {
+    std::cerr << "Warning: " << lineSafe(path) << " holds " << input.findings.size()
+              << " results; GitHub code scanning rejects a run of more than "
+              << SarifWriter::codeScanningResultLimit << " results\n";
+  }
 }
 
 }  // namespace

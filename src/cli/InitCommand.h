@@ -12,8 +12,11 @@ struct InitOptions {
   std::string output = ".kestrivanerc.json";
 };
 
-// Writes a starter configuration file for the preset and lists what it enables. Returns the
-// exit status; a failed write throws FileError.
+// Writes a starter configuration file for the preset and lists what it enables. A different
+// file already at the target (a hand-written one) is first kept beside it as "NAME.bak" (or
+// "NAME.bak.1", ...: an earlier backup is never replaced), and the command says so after the
+// "Generated configuration file: " line. Returns the exit status; a failed write throws
+// FileError and leaves the earlier file in its place.
 int runInit(const InitOptions& options, std::ostream& out);
 
 // Declares the "init" subcommand on `app` and registers its body.

@@ -1,5 +1,7 @@
 #include "cli/KestrivaneCommand.h"
 
+#include <signal.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -11,5 +13,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
+  // A write past the file-size limit (ulimit -f) fails with EFBIG instead of killing the
+  // process: the writers then keep the previous report and the run ends with "Error: ".
+  ::signal(SIGXFSZ, SIG_IGN);
   return kestrivane::cli::runKestrivane(argc, argv);
 }

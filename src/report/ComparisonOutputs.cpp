@@ -169,7 +169,7 @@ void writeMarkdown(const BaselineComparison& comparison, const std::filesystem::
 }
 
 void writeSummary(const BaselineComparison& comparison, const std::filesystem::path& path) {
-  writeWholeFile(path, writeJson(ComparisonSummary::from(comparison).toJson()));
+  writeFileAtomically(path, writeJson(ComparisonSummary::from(comparison).toJson()));
 }
 
 std::string comparisonSummaryText(const BaselineComparison& comparison) {

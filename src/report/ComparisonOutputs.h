@@ -39,7 +39,7 @@ namespace BaselineComparator {
 std::string generateMarkdown(const BaselineComparison& comparison);
 // Writes the comparison report atomically. Throws FileError.
 void writeMarkdown(const BaselineComparison& comparison, const std::filesystem::path& path);
-// Writes "summary.json" in one piece. Throws FileError.
+// Writes "summary.json" atomically. Throws FileError.
 void writeSummary(const BaselineComparison& comparison, const std::filesystem::path& path);
 
 // The comparison summary the analyze command prints after a baseline comparison: each line

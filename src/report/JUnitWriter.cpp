@@ -1,5 +1,6 @@
 #include "report/JUnitWriter.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -57,16 +58,27 @@ std::string generate(const std::vector<Finding>& findings, const std::vector<std
     setText(testCase, "classname", key.first);
     setText(testCase, "name", key.second);
     setText(testCase, "file", key.second);
+    // One <failure> per test case, as Jenkins and GitLab read them: the message names the
+    // finding (or how many there are), the text lists each one with its place and fix.
+    const Finding& first = *caseFindings.front();
+    Severity mostSevere = first.severity();
+    std::string text;
     for (const Finding* finding : caseFindings) {
       const Location& location = finding->location();
-      pugi::xml_node failure = testCase.append_child("failure");
-      setText(failure, "message", finding->title());
-      setText(failure, "type", std::string(toText(finding->severity())));
-      failure.text().set(xmlSafe(key.second + ":" + std::to_string(location.startLine) + ":" +
-                                 std::to_string(location.startColumn) + ": " +
-                                 finding->description() + "\nFix: " + finding->fix().suggestion)
-                             .c_str());
+      mostSevere = std::min(mostSevere, finding->severity());
+      if (!text.empty()) text += "\n\n";
+      text += key.second + ":" + std::to_string(location.startLine) + ":" +
+              std::to_string(location.startColumn) + ": " + finding->description() +
+              "\nFix: " + finding->fix().suggestion;
     }
+    std::string message = first.title();
+    if (caseFindings.size() > 1) {
+      message += " (" + std::to_string(caseFindings.size()) + " findings)";
+    }
+    pugi::xml_node failure = testCase.append_child("failure");
+    setText(failure, "message", message);
+    setText(failure, "type", std::string(toText(mostSevere)));
+    failure.text().set(xmlSafe(text).c_str());
   }
   for (const std::string& id : passingRules) {
     pugi::xml_node testCase = suite.append_child("testcase");

@@ -44,8 +44,8 @@ std::string twoDecimals(double value) {
 
 void writeJSON(const std::vector<Finding>& findings, const std::filesystem::path& path,
                size_t threads) {
-  writeWholeFile(path,
-                 [&](const ByteSink& sink) { FindingsIO::encodeTo(findings, sink, threads); });
+  writeFileAtomically(path,
+                      [&](const ByteSink& sink) { FindingsIO::encodeTo(findings, sink, threads); });
 }
 
 std::string generateMarkdown(const AnalysisResult& result) {

@@ -16,7 +16,8 @@ namespace kestrivane::ReportWriter {
 // The write operations create missing parent directories and throw FileError (shared/FileIO.h)
 // or FindingsIOError (a finding JSON cannot hold) on failure.
 
-// "findings.json": the findings document, written in one piece.
+// "findings.json": the findings document, written atomically (whole or not at all: baselines
+// are read from it).
 // `threads`: how many threads may encode the document side by side.
 void writeJSON(const std::vector<Finding>& findings, const std::filesystem::path& path,
                size_t threads = 1);

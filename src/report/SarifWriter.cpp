@@ -16,6 +16,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const char* const kInformationUri = KESTRIVANE_HOMEPAGE;
+// Each rule's page: docs/rules/<ID>.md in the repository.
+const char* const kRulePages = KESTRIVANE_HOMEPAGE "/blob/main/docs/rules/";
 const char* const kSchema = "https://json.schemastore.org/sarif-2.1.0.json";
 
 // Percent-encodes everything but unreserved characters and "/".
@@ -38,50 +40,42 @@ std::string percentEncoded(std::string_view path) {
   return encoded;
 }
 
-// The first reference a rule's findings point to: the page that explains the fix.
-std::map<std::string, Reference> firstReferences(const SarifInput& input) {
-  std::map<std::string, Reference> references;
-  auto collect = [&](const std::vector<Finding>& findings) {
-    for (const Finding& finding : findings) {
-      if (finding.fix().references.empty()) continue;
-      references.try_emplace(finding.id(), finding.fix().references.front());
-    }
-  };
-  collect(input.findings);
-  if (input.baseline) collect(*input.baseline);
-  return references;
-}
-
-Json ruleDescriptor(const RuleInfo& rule, const std::map<std::string, Reference>& references) {
+Json ruleDescriptor(const RuleInfo& rule) {
   Json tags = Json::array({"accessibility", std::string(toText(rule.category))});
   for (const WCAGReference* wcag : rule.wcagReferences) tags.push_back("WCAG " + wcag->criterion);
 
+  // Fixed by the rule alone, so every run describes a rule the same way whatever it found.
+  const std::string page = rulePageUri(rule.id);
   std::string help = rule.description + ".";
-  std::string helpUri;
-  if (auto found = references.find(rule.id); found != references.end()) {
-    help += " See " + found->second.title + ": " + found->second.url;
-    helpUri = found->second.url;
-  }
   for (const WCAGReference* wcag : rule.wcagReferences) {
     help += "\n" + wcag->formatted() + ": " + wcag->url;
-    if (helpUri.empty()) helpUri = wcag->url;
   }
+  help += "\nExamples and fixes: " + page;
 
   Json descriptor{{"id", rule.id},
                   {"name", rule.name},
                   {"shortDescription", {{"text", rule.name}}},
                   {"fullDescription", {{"text", rule.description}}},
-                  {"help", {{"text", help}}}};
-  if (!helpUri.empty()) descriptor["helpUri"] = helpUri;
+                  {"help", {{"text", help}}},
+                  {"helpUri", page}};
   descriptor["defaultConfiguration"] = {{"level", diagnosticLevel(rule.severity, "note")}};
   descriptor["properties"] = {{"tags", tags}, {"framework", toText(rule.framework)}};
   return descriptor;
 }
 
+// A result's state against the baseline: "new" when its fingerprint is not there, "updated"
+// when it is there with another severity (one that rose is a regression), else "unchanged".
+std::optional<std::string_view> baselineState(const Finding& finding,
+                                              const std::map<std::string, Severity>& baseline) {
+  const auto known = baseline.find(finding.fingerprint());
+  if (known == baseline.end()) return "new";
+  return finding.severity() != known->second ? "updated" : "unchanged";
+}
+
 class ResultBuilder {
  public:
   ResultBuilder(const SarifInput& input, const std::map<std::string, size_t>& ruleIndexes)
-      : input_(input), ruleIndexes_(ruleIndexes) {}
+      : input_(input), ruleIndexes_(ruleIndexes), base_(baseDirectory(input)) {}
 
   Json result(const Finding& finding, std::optional<std::string_view> baselineState) {
     Json result{{"ruleId", finding.id()}};
@@ -106,8 +100,7 @@ class ResultBuilder {
   Json location(const Location& location) {
     const std::string absolutePath = ReportPaths::absolute(location.file, input_.workingDirectory);
     Json artifact;
-    if (auto relative = ReportPaths::relativeInside(absolutePath, input_.rootDirectory,
-                                                    input_.workingDirectory)) {
+    if (auto relative = ReportPaths::relativeInside(absolutePath, base_, input_.workingDirectory)) {
       artifact = {{"uri", relativeUri(*relative)}, {"uriBaseId", rootBaseId}};
     } else {
       artifact = {{"uri", fileUri(absolutePath)}};
@@ -133,6 +126,7 @@ class ResultBuilder {
 
   const SarifInput& input_;
   const std::map<std::string, size_t>& ruleIndexes_;
+  const std::string base_;
   Utf16Columns columns_;
 };
 
@@ -148,38 +142,41 @@ std::string relativeUri(const std::string& relativePath) {
   return percentEncoded(relativePath);
 }
 
+std::string rulePageUri(const std::string& ruleId) {
+  return std::string(kRulePages) + percentEncoded(ruleId) + ".md";
+}
+
+std::string baseDirectory(const SarifInput& input) {
+  if (input.workingDirectory.empty()) return input.rootDirectory;
+  std::string root = ReportPaths::absolute(input.rootDirectory, input.workingDirectory);
+  std::string cwd = ReportPaths::absolute(input.workingDirectory, input.workingDirectory);
+  if (root == cwd || ReportPaths::relativeInside(root, cwd, cwd)) return cwd;
+  return root;
+}
+
 Json document(const SarifInput& input) {
-  const auto references = firstReferences(input);
   Json rules = Json::array();
   std::map<std::string, size_t> ruleIndexes;
   for (const RuleInfo& rule : input.rules) {
     if (!ruleIndexes.try_emplace(rule.id, rules.size()).second) continue;
-    rules.push_back(ruleDescriptor(rule, references));
+    rules.push_back(ruleDescriptor(rule));
   }
 
-  std::set<std::string> baselineFingerprints;
-  std::set<std::string> currentFingerprints;
+  // The baseline's severity by fingerprint; the first of duplicates wins, as in the
+  // baseline comparison.
+  std::map<std::string, Severity> baseline;
   if (input.baseline) {
-    for (const Finding& finding : *input.baseline)
-      baselineFingerprints.insert(finding.fingerprint());
-    for (const Finding& finding : input.findings) currentFingerprints.insert(finding.fingerprint());
+    for (const Finding& finding : *input.baseline) {
+      baseline.try_emplace(finding.fingerprint(), finding.severity());
+    }
   }
 
   ResultBuilder builder(input, ruleIndexes);
   Json results = Json::array();
   for (const Finding& finding : input.findings) {
     std::optional<std::string_view> state;
-    if (input.baseline) {
-      state = baselineFingerprints.contains(finding.fingerprint()) ? "unchanged" : "new";
-    }
+    if (input.baseline) state = baselineState(finding, baseline);
     results.push_back(builder.result(finding, state));
-  }
-  if (input.baseline) {
-    for (const Finding& finding : *input.baseline) {
-      if (!currentFingerprints.contains(finding.fingerprint())) {
-        results.push_back(builder.result(finding, "absent"));
-      }
-    }
   }
 
   Json driver{{"name", "kestrivane"},
@@ -189,7 +186,7 @@ Json document(const SarifInput& input) {
               {"rules", std::move(rules)}};
   Json run{{"tool", {{"driver", std::move(driver)}}},
            {"originalUriBaseIds",
-            {{rootBaseId, {{"uri", fileUri(input.rootDirectory, /*directory=*/true)}}}}},
+            {{rootBaseId, {{"uri", fileUri(baseDirectory(input), /*directory=*/true)}}}}},
            {"columnKind", "utf16CodeUnits"},
            {"results", std::move(results)}};
   return Json{{"$schema", kSchema}, {"version", "2.1.0"}, {"runs", Json::array({std::move(run)})}};

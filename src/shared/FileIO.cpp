@@ -118,60 +118,79 @@ MappedFile::~MappedFile() {
   ::munmap(const_cast<char*>(data_), mappedSize_);
 }
 
-void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-  createParentDirectories(path);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) failWith("Could not write", path, errno);
-  int error = writeAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) failWith("Could not write", path, error);
-}
+namespace {
 
-void writeWholeFile(const std::filesystem::path& path, const ContentProducer& produce) {
-  int fd = -1;
-  int error = 0;
-  auto openOnce = [&] {
-    if (fd >= 0) return;
-    createParentDirectories(path);
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) failWith("Could not write", path, errno);
-  };
-  try {
-    produce([&](std::string_view bytes) {
-      openOnce();
-      if (error == 0) error = writeAll(fd, bytes);
-    });
-    openOnce();
-  } catch (...) {
-    if (fd >= 0) ::close(fd);
-    throw;
+// A fresh file next to the target that becomes the target only once it is whole.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::filesystem::path& target) : target_(target) {
+    createParentDirectories(target);
+    static std::atomic<unsigned> counter{0};
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    name += ".tmp";
+    path_ = target;
+    path_.replace_filename(name);
+    // O_EXCL: never write through a file that something else put there.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) failWith("Could not write", target_, errno);
   }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) failWith("Could not write", path, error);
-}
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Writes a piece; the first failure is kept and later pieces are dropped.
+  void append(std::string_view bytes) {
+    if (error_ != 0) return;
+    error_ = writeAll(fd_, bytes);
+    if (error_ == 0) size_ += bytes.size();
+  }
+
+  // Flushes the file to the device, checks that it holds every byte written, and renames it
+  // over the target. Throws FileError naming the target; the target is then untouched.
+  void commit() {
+    // Some file systems (network ones, thin-provisioned or quota-limited ones) report a full
+    // disk only when the data is flushed.
+    if (error_ == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) error_ = errno;
+    struct stat status {};
+    if (error_ == 0 && ::fstat(fd_, &status) != 0) error_ = errno;
+    if (error_ == 0 && static_cast<size_t>(status.st_size) != size_) error_ = EIO;
+    const int closed = ::close(fd_);
+    if (closed != 0 && error_ == 0) error_ = errno;
+    fd_ = -1;
+    if (error_ == 0 && ::rename(path_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ != 0) failWith("Could not write", target_, error_);
+    renamed_ = true;
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path path_;
+  int fd_ = -1;
+  int error_ = 0;
+  size_t size_ = 0;
+  bool renamed_ = false;
+};
+
+}  // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  createParentDirectories(path);
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temporary = path;
-  std::string name = ".";
-  name += path.filename().string();
-  name += '.';
-  name += std::to_string(::getpid());
-  name += '.';
-  name += std::to_string(counter++);
-  name += ".tmp";
-  temporary.replace_filename(name);
-  // O_EXCL: never write through a file that something else put there.
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) failWith("Could not write", path, errno);
-  int error = writeAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    failWith("Could not write", path, error);
-  }
+  TemporaryFile file(path);
+  file.append(bytes);
+  file.commit();
+}
+
+void writeFileAtomically(const std::filesystem::path& path, const ContentProducer& produce) {
+  TemporaryFile file(path);
+  produce([&](std::string_view bytes) { file.append(bytes); });
+  file.commit();
 }
 
 }  // namespace kestrivane

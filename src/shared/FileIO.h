@@ -42,22 +42,20 @@ class MappedFile {
   size_t mappedSize_ = 0;  // the text and the read-ahead bytes after it
 };
 
-// Creates missing parent directories, then writes `bytes` in one piece, replacing any existing
-// file in place. Throws FileError.
-void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
-
 // Receives a document piece by piece; `ContentProducer` hands all pieces of one document to it.
 using ByteSink = std::function<void(std::string_view)>;
 using ContentProducer = std::function<void(const ByteSink&)>;
 
-// The same for a document produced in pieces, so it is never held whole. The file is opened
-// at the first piece: a producer that throws before handing over anything leaves any existing
-// file untouched.
-void writeWholeFile(const std::filesystem::path& path, const ContentProducer& produce);
-
-// Creates missing parent directories, then writes `bytes` to a temporary file in the same
-// directory and renames it over `path`, so a failed write leaves any previous file intact.
-// Throws FileError.
+// Every output file is written whole or not at all. Creates missing parent directories, then
+// writes `bytes` to a temporary file in the same directory (".NAME.PID.N.tmp"), flushes it to
+// the device, checks that every byte arrived, and renames it over `path`. A failure (disk
+// full, file-size limit, an unwritable directory) removes the temporary file, leaves any
+// previous file at `path` intact and throws FileError, e.g. "Could not write /out/x.json:
+// File too large".
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The same for a document produced in pieces, so it is never held whole. A producer that
+// throws leaves any previous file intact too.
+void writeFileAtomically(const std::filesystem::path& path, const ContentProducer& produce);
 
 }  // namespace kestrivane

@@ -76,5 +76,43 @@ TEST(InitCommandTest, MissingDirectoryIsAFailureAndNothingIsCreated) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "config"));
 }
 
+// `init` used to replace a hand-written file (with its "components" mapping) without a word.
+TEST(InitCommandTest, AHandWrittenFileIsKeptBesideAndTheCommandSaysSo) {
+  TempDir dir;
+  const std::string handWritten = "{ \"components\" : { \"PrimaryButton\" : \"Button\" } }\n";
+  const auto target = dir.write(".kestrivanerc.json", handWritten).string();
+  const auto run = init("minimal", target);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("Generated configuration file: " + target +
+                                  "\nKept the earlier file as: " + target + ".bak\nPreset: "))
+      << run.out;
+  EXPECT_EQ(testing::readFile(target + ".bak"), handWritten);
+  EXPECT_NE(testing::readFile(target).find("\"extends\" : \"minimal\""), std::string::npos);
+}
+
+TEST(InitCommandTest, AnEarlierBackupIsNeverReplaced) {
+  TempDir dir;
+  const auto target = dir.write("lint.json", "mine, second\n").string();
+  dir.write("lint.json.bak", "mine, first\n");
+  dir.write("lint.json.bak.1", "mine, older\n");
+  const auto run = init("wcag-a", target);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\nKept the earlier file as: " + target + ".bak.2\n"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(testing::readFile(target + ".bak"), "mine, first\n");
+  EXPECT_EQ(testing::readFile(target + ".bak.1"), "mine, older\n");
+  EXPECT_EQ(testing::readFile(target + ".bak.2"), "mine, second\n");
+}
+
+TEST(InitCommandTest, TheSameContentNeedsNoBackup) {
+  TempDir dir;
+  const auto target = (dir.path() / "lint.json").string();
+  ASSERT_EQ(init("strict", target).status, 0);
+  const auto again = init("strict", target);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out.find("Kept"), std::string::npos) << again.out;
+  EXPECT_FALSE(std::filesystem::exists(target + ".bak"));
+}
+
 }  // namespace
 }  // namespace kestrivane

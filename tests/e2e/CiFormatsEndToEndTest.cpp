@@ -3,7 +3,9 @@
 // directory.
 
 #include <filesystem>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,9 +57,31 @@ TEST(CiFormatsEndToEndTest, EveryFormatReportsTheSameFindings) {
   pugi::xml_document checkstyle;
   ASSERT_TRUE(checkstyle.load_file((out / "checkstyle.xml").c_str()));
   EXPECT_EQ(checkstyle.select_nodes("/checkstyle/file/error").size(), findings);
+  // JUnit: one failing test case per rule and file, each with exactly one <failure> (the
+  // one Jenkins and GitLab read), whose text lists every finding of the pair.
+  std::set<std::pair<std::string, std::string>> rulesAndFiles;
+  for (const auto& issue : gitlab) {
+    rulesAndFiles.emplace(issue["check_name"], issue["location"]["path"]);
+  }
   pugi::xml_document junit;
   ASSERT_TRUE(junit.load_file((out / "junit.xml").c_str()));
-  EXPECT_EQ(junit.select_nodes("//testcase/failure").size(), findings);
+  EXPECT_EQ(junit.select_nodes("//testcase/failure").size(), rulesAndFiles.size());
+  EXPECT_LT(rulesAndFiles.size(), findings);  // the example has pairs with several findings
+  size_t listed = 0;
+  for (const auto& node : junit.select_nodes("//testcase")) {
+    const pugi::xml_node testCase = node.node();
+    const auto failures =
+        std::distance(testCase.children("failure").begin(), testCase.children("failure").end());
+    EXPECT_LE(failures, 1) << testCase.attribute("name").value();
+    if (failures == 0) continue;
+    const std::string name = testCase.attribute("name").value();
+    EXPECT_TRUE(rulesAndFiles.contains({testCase.attribute("classname").value(), name})) << name;
+    std::istringstream text(testCase.child("failure").text().get());
+    for (std::string line; std::getline(text, line);) {
+      if (line.starts_with(name + ":")) ++listed;
+    }
+  }
+  EXPECT_EQ(listed, findings);
 }
 
 }  // namespace

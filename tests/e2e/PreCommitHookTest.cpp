@@ -1,6 +1,7 @@
 // The pre-commit hook, run by the real pre-commit on a scratch repository configured with the
 // README's snippet, pointed at the hook files of this checkout: a staged file with a finding at the
-// chosen severity stops the commit, lesser findings and files that are not staged do not.
+// chosen severity stops the commit, lesser findings and files that are not staged do not; a run
+// that failed stops it too.
 
 #include <filesystem>
 #include <sstream>
@@ -124,6 +125,58 @@ TEST_F(PreCommitHookTest, StagedFilesFailOnTheChosenSeverityOnly) {
       << failing.out;
   // No cache is left in the work tree.
   EXPECT_FALSE(fs::exists(app / ".kestrivane-cache"));
+}
+
+// Status 1 is also what a failed run gives (here: the output folder cannot be made, a file
+// stands in its place); only then is there an "Error: " line, and the hook must fail on it.
+// Before, such a run let the commit through.
+TEST_F(PreCommitHookTest, AFailedRunStopsTheCommit) {
+  const std::string rev = hookRepository();
+  const fs::path app = dir_.path() / "app";
+  fs::create_directories(app);
+  git({"init", "-q"}, app);
+  dir_.write("app/.pre-commit-config.yaml",
+             "repos:\n  - repo: " + (dir_.path() / "hooks").string() + "\n    rev: " + rev +
+                 "\n    hooks:\n      - id: kestrivane\n        args: [--fail-on, major, "
+                 "--format, 'xcode,json', --output, blocked]\n");
+  dir_.write("app/blocked", "a file where the output folder would go\n");
+  dir_.write("app/Sources/Fine.swift", kFixedFont);  // only an info finding: status 1
+  git({"add", ".pre-commit-config.yaml", "Sources/Fine.swift"}, app);
+
+  const auto failing = runProgram({"pre-commit", "run"}, app, environment());
+  EXPECT_EQ(failing.status, 1) << failing.out << failing.err;
+  EXPECT_NE(failing.out.find("Error: Could not create directory "), std::string::npos)
+      << failing.out;
+  EXPECT_NE(failing.out.find("Failed"), std::string::npos) << failing.out;
+
+  // The same hook with a folder it can write: the info finding passes.
+  fs::remove(app / "blocked");
+  const auto passing = runProgram({"pre-commit", "run", "--verbose"}, app, environment());
+  EXPECT_EQ(passing.status, 0) << passing.out << passing.err;
+  EXPECT_NE(passing.out.find("Fine.swift:5:"), std::string::npos) << passing.out;
+}
+
+// A staged file whose name starts with "-" is a file, not an option: the hook passes "--"
+// before the file names. Before, the run ended with a usage error.
+TEST_F(PreCommitHookTest, AFileNamedLikeAnOptionIsChecked) {
+  const std::string rev = hookRepository();
+  const fs::path app = dir_.path() / "app";
+  fs::create_directories(app);
+  git({"init", "-q"}, app);
+  dir_.write("app/.pre-commit-config.yaml", readmeConfiguration(rev));
+  dir_.write("app/-Badge.swift", kFixedFont);
+  git({"add", "--", ".pre-commit-config.yaml", "-Badge.swift"}, app);
+  const auto passing = runProgram({"pre-commit", "run", "--verbose"}, app, environment());
+  EXPECT_EQ(passing.status, 0) << passing.out << passing.err;
+  EXPECT_NE(passing.out.find("-Badge.swift:5:"), std::string::npos) << passing.out;
+
+  dir_.write("app/-Broken.swift", kUnlabelledButton);
+  git({"add", "--", "-Broken.swift"}, app);
+  const auto failing = runProgram({"pre-commit", "run"}, app, environment());
+  EXPECT_EQ(failing.status, 1) << failing.out << failing.err;
+  EXPECT_NE(failing.out.find("-Broken.swift:5:5: error: [A11Y.SWIFTUI.MISSING_LABEL]"),
+            std::string::npos)
+      << failing.out;
 }
 
 }  // namespace

@@ -201,18 +201,23 @@ TEST(ReadmeCommandsTest, GitLabJobWritesTheReportsItDeclares) {
 TEST(ReadmeCommandsTest, XcodeRunScriptFailsTheBuildOnlyAtFailOn) {
   const std::string script = blockAfter("**Xcode**", "sh");
   ASSERT_TRUE(contains(script, "kestrivane analyze")) << script;
-  const auto runPhase = [&](const fs::path& sources, const fs::path& derived) {
+  const auto runPhaseIn = [&](const fs::path& directory, const fs::path& sources,
+                              const fs::path& derived) {
     const char* path = std::getenv("PATH");
     return testing::runProgram(
-        {"bash", "-c", script}, sources,
+        {"bash", "-c", script}, directory,
         {"PATH=" + testing::kestrivaneBinary().parent_path().string() + ":" +
              (path != nullptr ? path : "/usr/bin:/bin"),
          "SRCROOT=" + sources.string(), "DERIVED_FILE_DIR=" + derived.string()});
   };
+  const auto runPhase = [&](const fs::path& sources, const fs::path& derived) {
+    return runPhaseIn(sources, sources, derived);
+  };
   TempDir dir;
   copyApp(kSourceDir / "examples" / "Trailhead", dir.path() / "app");
+  // The phase ends with kestrivane's own status: 2, a finding at --fail-on.
   const auto failing = runPhase(dir.path() / "app", dir.path() / "derived");
-  EXPECT_EQ(failing.status, 1) << failing.out << failing.err;
+  EXPECT_EQ(failing.status, 2) << failing.out << failing.err;
   EXPECT_TRUE(contains(failing.out, ": error: [A11Y.")) << failing.out;
   EXPECT_TRUE(fs::exists(dir.path() / "derived" / "kestrivane-cache"));
 
@@ -223,6 +228,13 @@ TEST(ReadmeCommandsTest, XcodeRunScriptFailsTheBuildOnlyAtFailOn) {
   const auto passing = runPhase(dir.path() / "minor", dir.path() / "derived");
   EXPECT_EQ(passing.status, 0) << passing.out << passing.err;
   EXPECT_TRUE(contains(passing.out, ": note: [A11Y.SWIFTUI.FIXED_FONT]")) << passing.out;
+
+  // A run that failed ends with status 1 too (here SRCROOT names no folder): it must fail the
+  // build, with its "Error: " line in the log. It used to pass as "findings below --fail-on".
+  const auto failed = runPhaseIn(dir.path(), dir.path() / "moved", dir.path() / "derived");
+  EXPECT_EQ(failed.status, 1) << failed.out << failed.err;
+  EXPECT_TRUE(contains(failed.err, "Error: Path not found: " + (dir.path() / "moved").string()))
+      << failed.err;
 }
 
 TEST(ReadmeCommandsTest, OneLineSuppressionSilencesOnlyItsLines) {

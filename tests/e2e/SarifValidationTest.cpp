@@ -2,6 +2,8 @@
 // package-lock.json): a real run with a baseline must validate without a single error.
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,13 +33,15 @@ struct Validation {
   nlohmann::json log;  // the validator's own SARIF log
 };
 
-// Validates `file`; skips the calling test when the validator cannot run at all.
+// Validates `file` with the SARIF rules and GitHub's ingestion rules ("Gh": what code scanning
+// requires of an upload); skips the calling test when the validator cannot run at all.
 std::optional<Validation> validate(const fs::path& file, const fs::path& directory) {
   const fs::path output = directory / "validation.sarif";
   Validation validation;
-  validation.run = testing::runProgram({validatorPath().string(), "validate", file.string(), "-o",
-                                        output.string(), "--log", "ForceOverwrite"},
-                                       directory);
+  validation.run =
+      testing::runProgram({validatorPath().string(), "validate", file.string(), "-o",
+                           output.string(), "--log", "ForceOverwrite", "--rule-kind", "Sarif;Gh"},
+                          directory);
   if (validation.run.status == 127 || !fs::exists(output)) return std::nullopt;
   validation.log = nlohmann::json::parse(testing::readFile(output));
   return validation;
@@ -82,6 +86,21 @@ TEST(SarifValidationTest, ARunWithABaselineValidatesWithoutErrors) {
       {"analyze", "--path", "app", "--output", "before", "--no-cache"}, dir.path());
   ASSERT_EQ(before.status, 1) << before.out << before.err;
 
+  // A finding that stays but was less severe in the baseline: its severity rose.
+  const fs::path baselineFile = dir.path() / "before" / "findings.json";
+  auto baseline = nlohmann::json::parse(testing::readFile(baselineFile));
+  std::string rose;
+  for (auto& finding : baseline) {
+    const std::string file = finding["location"]["file"];
+    if (finding["severity"] != "info" && file.find("Gone.swift") == std::string::npos) {
+      finding["severity"] = "info";
+      rose = finding["fingerprint"];
+      break;
+    }
+  }
+  ASSERT_FALSE(rose.empty());
+  dir.write("before/findings.json", baseline.dump(2));
+
   fs::remove(dir.path() / "app" / "Gone.swift");
   // A path with a space and a non-ASCII letter, and a line with a wide character before the
   // finding, to exercise URI encoding and UTF-16 columns.
@@ -97,11 +116,91 @@ TEST(SarifValidationTest, ARunWithABaselineValidatesWithoutErrors) {
       << after.out;
 
   const auto log = nlohmann::json::parse(testing::readFile(dir.path() / "after/findings.sarif"));
+  // Gone findings are left out (GitHub reads no baseline state and would raise them as
+  // alerts); the one whose severity rose is "updated".
   std::set<std::string> states;
-  for (const auto& result : log["runs"][0]["results"]) states.insert(result["baselineState"]);
-  EXPECT_EQ(states, (std::set<std::string>{"absent", "new", "unchanged"}));
+  for (const auto& result : log["runs"][0]["results"]) {
+    states.insert(result["baselineState"]);
+    const std::string uri = result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"];
+    EXPECT_EQ(uri.find("Gone.swift"), std::string::npos) << uri;
+    if (result["partialFingerprints"]["kestrivaneFingerprint/v1"] == rose) {
+      EXPECT_EQ(result["baselineState"], "updated");
+    }
+  }
+  EXPECT_EQ(states, (std::set<std::string>{"new", "unchanged", "updated"}));
 
   VALIDATE_OR_SKIP(validation, dir.path() / "after" / "findings.sarif", dir.path());
+  EXPECT_EQ(errorsOf(*validation), std::vector<std::string>{}) << validation->run.out;
+}
+
+// "%XX" escapes of a URI reference decoded back to bytes.
+std::string percentDecoded(const std::string& uri) {
+  std::string text;
+  for (size_t i = 0; i < uri.size(); ++i) {
+    if (uri[i] == '%' && i + 2 < uri.size()) {
+      text += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      text += uri[i];
+    }
+  }
+  return text;
+}
+
+// GitHub resolves relative URIs from the repository root, where a CI job starts: a run there
+// with --path in a subfolder must give URIs that name the files from there (they used to be
+// relative to the analysed folder), and SRCROOT must say the same. The run's GitHub
+// annotations name the same files.
+TEST(SarifValidationTest, UrisResolveFromTheWorkingDirectory) {
+  TempDir dir;
+  const fs::path repo = dir.path() / "repo";
+  fs::create_directories(repo / "examples");
+  fs::copy(testing::sourceDirectory() / "examples" / "Trailhead", repo / "examples" / "App",
+           fs::copy_options::recursive);
+  dir.write("repo/examples/App/Neue Ansicht\xC3\xA4/V.swift", kUnlabelledButton);
+  for (const bool relativePaths : {false, true}) {
+    SCOPED_TRACE(relativePaths ? "--relative-paths" : "absolute paths");
+    std::vector<std::string> arguments{"analyze", "--path",   "examples/App", "--output",
+                                       "out",     "--format", "sarif,github", "--no-cache"};
+    if (relativePaths) arguments.push_back("--relative-paths");
+    const auto run = testing::runKestrivane(arguments, repo);
+    ASSERT_EQ(run.status, 1) << run.out << run.err;
+    std::multiset<std::string> annotated;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t file = line.find(" file=");
+      if (!line.starts_with("::") || file == std::string::npos) continue;
+      annotated.insert(line.substr(file + 6, line.find(',', file) - file - 6));
+    }
+
+    const auto log = nlohmann::json::parse(testing::readFile(repo / "out" / "findings.sarif"));
+    const auto& run0 = log["runs"][0];
+    const std::string base = run0["originalUriBaseIds"]["SRCROOT"]["uri"];
+    EXPECT_EQ(percentDecoded(base), "file://" + repo.string() + "/");
+    std::multiset<std::string> uris;
+    ASSERT_FALSE(run0["results"].empty());
+    for (const auto& result : run0["results"]) {
+      const auto& artifact = result["locations"][0]["physicalLocation"]["artifactLocation"];
+      const std::string uri = artifact["uri"];
+      EXPECT_EQ(artifact["uriBaseId"], "SRCROOT") << uri;
+      EXPECT_TRUE(uri.starts_with("examples/App/")) << uri;
+      // From the working directory, as GitHub reads it, and through SRCROOT.
+      EXPECT_TRUE(fs::is_regular_file(repo / percentDecoded(uri))) << uri;
+      EXPECT_TRUE(fs::is_regular_file(percentDecoded(base.substr(7) + uri))) << uri;
+      uris.insert(percentDecoded(uri));
+    }
+    // The annotations escape "," and ":" and so on in their own way; compare plain names.
+    std::multiset<std::string> plainUris;
+    for (const auto& uri : uris) {
+      if (uri.find("Neue") == std::string::npos) plainUris.insert(uri);
+    }
+    std::multiset<std::string> plainAnnotated;
+    for (const auto& file : annotated) {
+      if (file.find("Neue") == std::string::npos) plainAnnotated.insert(file);
+    }
+    EXPECT_EQ(plainUris, plainAnnotated);
+  }
+  VALIDATE_OR_SKIP(validation, repo / "out" / "findings.sarif", dir.path());
   EXPECT_EQ(errorsOf(*validation), std::vector<std::string>{}) << validation->run.out;
 }
 

@@ -82,7 +82,9 @@ TEST(CiReportsTest, CheckstyleGroupsErrorsByFile) {
                "Bad \xEF\xBF\xBD byte \xEF\xBF\xBD: Add a label.");
 }
 
-TEST(CiReportsTest, JUnitHasACasePerRuleAndFileAndAFailurePerFinding) {
+// Jenkins and GitLab read one <failure> per test case (the others were dropped): a case of
+// several findings has one failure that lists them all.
+TEST(CiReportsTest, JUnitHasACasePerRuleAndFileWithOneFailureListingItsFindings) {
   const auto document =
       parse(JUnitWriter::generate(sampleFindings(), {"R.A", "R.B", "R.CLEAN"}, kCwd));
   const pugi::xml_node suite = document.child("testsuites").child("testsuite");
@@ -97,12 +99,29 @@ TEST(CiReportsTest, JUnitHasACasePerRuleAndFileAndAFailurePerFinding) {
                     std::to_string(std::distance(testCase.children("failure").begin(),
                                                  testCase.children("failure").end())));
   }
-  EXPECT_EQ(cases, (std::vector<std::string>{"R.A /other/B.swift 1", "R.A Sources/A.swift 2",
+  EXPECT_EQ(cases, (std::vector<std::string>{"R.A /other/B.swift 1", "R.A Sources/A.swift 1",
                                              "R.B Sources/A.swift 1", "R.CLEAN no findings 0"}));
-  const pugi::xml_node failure =
+  // Every test case has at most one failure and nothing else a reader could take for one.
+  for (const auto testCase : suite.children("testcase")) {
+    for (const auto child : testCase.children()) {
+      EXPECT_STREQ(child.name(), "failure");
+    }
+  }
+
+  const pugi::xml_node twoFindings =
       suite.find_child_by_attribute("testcase", "name", "Sources/A.swift").child("failure");
-  EXPECT_STREQ(failure.attribute("type").value(), "blocker");
-  EXPECT_STREQ(failure.text().get(), "Sources/A.swift:4:3: Why \"it\" matters.\nFix: Add a label.");
+  EXPECT_STREQ(twoFindings.attribute("message").value(), "Title <&> (2 findings)");
+  EXPECT_STREQ(twoFindings.attribute("type").value(), "blocker");  // the most severe
+  EXPECT_STREQ(twoFindings.text().get(),
+               "Sources/A.swift:4:3: Why \"it\" matters.\nFix: Add a label.\n\n"
+               "Sources/A.swift:9:3: Why \"it\" matters.\nFix: Add a label.");
+
+  const pugi::xml_node oneFinding =
+      suite.find_child_by_attribute("testcase", "classname", "R.B").child("failure");
+  EXPECT_STREQ(oneFinding.attribute("message").value(), "Title <&>");
+  EXPECT_STREQ(oneFinding.attribute("type").value(), "minor");
+  EXPECT_STREQ(oneFinding.text().get(),
+               "Sources/A.swift:12:3: Why \"it\" matters.\nFix: Add a label.");
 }
 
 TEST(CiReportsTest, XmlSafeReplacesWhatXmlCannotCarry) {

@@ -77,8 +77,10 @@ TEST(SarifWriterTest, ResultsCarryLevelLocationFingerprintAndFix) {
   const Json log = SarifWriter::document(input);
   EXPECT_EQ(log["version"], "2.1.0");
   const Json& run = log["runs"][0];
+  // The analysed folder lies in the working directory: URIs hang off the working directory,
+  // so that they resolve from where the run started (a repository root in CI).
   EXPECT_EQ(run["originalUriBaseIds"]["SRCROOT"]["uri"],
-            SarifWriter::fileUri(input.rootDirectory + "/"));
+            SarifWriter::fileUri(dir.path().string() + "/"));
   EXPECT_EQ(run["columnKind"], "utf16CodeUnits");
   const Json& results = run["results"];
   ASSERT_EQ(results.size(), 4u);
@@ -92,7 +94,7 @@ TEST(SarifWriterTest, ResultsCarryLevelLocationFingerprintAndFix) {
   EXPECT_FALSE(first.contains("baselineState"));
   const Json& location = first["locations"][0]["physicalLocation"];
   EXPECT_EQ(location["artifactLocation"],
-            Json({{"uri", "My%20Views/A.swift"}, {"uriBaseId", "SRCROOT"}}));
+            Json({{"uri", "App/My%20Views/A.swift"}, {"uriBaseId", "SRCROOT"}}));
   // Byte column 8 follows "// " and two 2-byte letters on line 1.
   EXPECT_EQ(location["region"],
             Json({{"startLine", 1}, {"startColumn", 6}, {"endLine", 2}, {"endColumn", 10}}));
@@ -102,9 +104,35 @@ TEST(SarifWriterTest, ResultsCarryLevelLocationFingerprintAndFix) {
             Json({{"uri", "file:///elsewhere/B.swift"}}));
   EXPECT_FALSE(results[1].contains("ruleIndex"));  // not a rule of this run
   EXPECT_EQ(results[2]["level"], "note");
-  EXPECT_EQ(results[2]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "C.swift");
+  EXPECT_EQ(results[2]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+            "App/C.swift");
   EXPECT_EQ(results[3]["level"], "error");
   EXPECT_FALSE(results[3]["locations"][0]["physicalLocation"].contains("region"));
+}
+
+TEST(SarifWriterTest, UrisHangOffTheAnalysedFolderWhenItIsNotInTheWorkingDirectory) {
+  SarifInput input;
+  input.rootDirectory = "/srv/app";
+  input.workingDirectory = "/home/me";
+  input.findings = {finding("R", Severity::major, "/srv/app/V/A.swift", {"", 1, 1, 1, 2}, "f"),
+                    finding("R", Severity::major, "/home/me/B.swift", {"", 1, 1, 1, 2}, "g")};
+  EXPECT_EQ(SarifWriter::baseDirectory(input), "/srv/app");
+  const Json run = SarifWriter::document(input)["runs"][0];
+  EXPECT_EQ(run["originalUriBaseIds"]["SRCROOT"]["uri"], "file:///srv/app/");
+  EXPECT_EQ(run["results"][0]["locations"][0]["physicalLocation"]["artifactLocation"],
+            Json({{"uri", "V/A.swift"}, {"uriBaseId", "SRCROOT"}}));
+  EXPECT_EQ(run["results"][1]["locations"][0]["physicalLocation"]["artifactLocation"],
+            Json({{"uri", "file:///home/me/B.swift"}}));
+
+  // The working directory itself, or a folder above the analysed one, is the base.
+  input.workingDirectory = "/srv/app";
+  EXPECT_EQ(SarifWriter::baseDirectory(input), "/srv/app");
+  input.workingDirectory = "/srv";
+  EXPECT_EQ(SarifWriter::baseDirectory(input), "/srv");
+  input.workingDirectory = "/";
+  EXPECT_EQ(SarifWriter::baseDirectory(input), "/");
+  input.workingDirectory = "/srv/ap";  // a prefix of the name is not a parent
+  EXPECT_EQ(SarifWriter::baseDirectory(input), "/srv/app");
 }
 
 TEST(SarifWriterTest, RulesDescribeHelpTagsAndDefaultLevel) {
@@ -116,27 +144,69 @@ TEST(SarifWriterTest, RulesDescribeHelpTagsAndDefaultLevel) {
   ASSERT_EQ(rules.size(), 2u);
   EXPECT_EQ(rules[0]["id"], "R.MAJOR");
   EXPECT_EQ(rules[0]["fullDescription"]["text"], "Rule description");
-  EXPECT_EQ(rules[0]["helpUri"], "https://example.org/g");  // the findings' first reference
+  EXPECT_EQ(rules[0]["helpUri"],
+            "https://github.com/kestrivane/kestrivane/blob/main/docs/rules/R.MAJOR.md");
+  EXPECT_EQ(rules[0]["help"]["text"],
+            "Rule description.\n" + WCAGReferences::nonTextContent().formatted() + ": " +
+                WCAGReferences::nonTextContent().url +
+                "\nExamples and fixes: "
+                "https://github.com/kestrivane/kestrivane/blob/main/docs/rules/R.MAJOR.md");
   EXPECT_EQ(rules[0]["defaultConfiguration"]["level"], "error");
   EXPECT_EQ(rules[0]["properties"]["tags"], Json({"accessibility", "semantics", "WCAG 1.1.1"}));
-  // Without findings, the rule's first WCAG criterion explains it.
-  EXPECT_EQ(rules[1]["helpUri"], WCAGReferences::nonTextContent().url);
+  EXPECT_EQ(rules[1]["helpUri"], SarifWriter::rulePageUri("R.INFO"));
   EXPECT_EQ(rules[1]["defaultConfiguration"]["level"], "note");
 }
 
-TEST(SarifWriterTest, BaselineStatesAndAbsentFindings) {
+// Code scanning keeps the rule descriptions of the latest run: they must not depend on what
+// a run found (they used to take their help link from the first finding's references).
+TEST(SarifWriterTest, RuleDescriptionsAreTheSameWhateverTheRunFound) {
+  SarifInput quiet;
+  quiet.rootDirectory = "/root";
+  quiet.rules = {rule("R.MAJOR", Severity::major), rule("R.INFO", Severity::info)};
+  SarifInput busy = quiet;
+  busy.findings = {finding("R.MAJOR", Severity::major, "/root/A.swift", {"", 1, 1, 1, 2}, "f"),
+                   finding("R.INFO", Severity::info, "/root/B.swift", {"", 1, 1, 1, 2}, "g")};
+  busy.baseline = std::vector<Finding>{
+      finding("R.INFO", Severity::info, "/root/C.swift", {"", 1, 1, 1, 2}, "h")};
+  const auto rulesOf = [](const SarifInput& input) {
+    return SarifWriter::document(input)["runs"][0]["tool"]["driver"]["rules"];
+  };
+  EXPECT_EQ(rulesOf(quiet), rulesOf(busy));
+}
+
+// GitHub reads no baseline state: a result for a finding that is gone would be raised as an
+// alert on a file that may no longer exist. Gone findings are left out; one whose severity
+// changed is "updated".
+TEST(SarifWriterTest, BaselineStatesLeaveGoneFindingsOut) {
   SarifInput input;
   input.rootDirectory = "/root";
   input.findings = {finding("R", Severity::major, "/root/A.swift", {"", 1, 1, 1, 2}, "kept"),
-                    finding("R", Severity::major, "/root/A.swift", {"", 5, 1, 5, 2}, "added")};
+                    finding("R", Severity::major, "/root/A.swift", {"", 5, 1, 5, 2}, "added"),
+                    finding("R", Severity::major, "/root/A.swift", {"", 7, 1, 7, 2}, "rose"),
+                    finding("R", Severity::minor, "/root/A.swift", {"", 8, 1, 8, 2}, "fell")};
   input.baseline = {finding("R", Severity::major, "/root/A.swift", {"", 1, 1, 1, 2}, "kept"),
-                    finding("R", Severity::minor, "/old/Z.swift", {"", 9, 1, 9, 2}, "gone")};
+                    finding("R", Severity::minor, "/old/Z.swift", {"", 9, 1, 9, 2}, "gone"),
+                    finding("R", Severity::minor, "/root/A.swift", {"", 7, 1, 7, 2}, "rose"),
+                    finding("R", Severity::blocker, "/root/A.swift", {"", 7, 1, 7, 2}, "rose"),
+                    finding("R", Severity::major, "/root/A.swift", {"", 8, 1, 8, 2}, "fell")};
   const Json results = SarifWriter::document(input)["runs"][0]["results"];
-  ASSERT_EQ(results.size(), 3u);
-  EXPECT_EQ(results[0]["baselineState"], "unchanged");
-  EXPECT_EQ(results[1]["baselineState"], "new");
-  EXPECT_EQ(results[2]["baselineState"], "absent");
-  EXPECT_EQ(results[2]["partialFingerprints"]["kestrivaneFingerprint/v1"], "gone");
+  std::vector<std::string> states;
+  for (const Json& result : results) {
+    states.push_back(result["partialFingerprints"]["kestrivaneFingerprint/v1"].get<std::string>() +
+                     " " + result["baselineState"].get<std::string>());
+  }
+  // The first of duplicate fingerprints in the baseline counts, as in the comparison.
+  EXPECT_EQ(states, (std::vector<std::string>{"kept unchanged", "added new", "rose updated",
+                                              "fell updated"}));
+}
+
+TEST(SarifWriterTest, WithoutABaselineNoResultHasAState) {
+  SarifInput input;
+  input.rootDirectory = "/root";
+  input.findings = {finding("R", Severity::major, "/root/A.swift", {"", 1, 1, 1, 2}, "f")};
+  const Json results = SarifWriter::document(input)["runs"][0]["results"];
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_FALSE(results[0].contains("baselineState"));
 }
 
 }  // namespace
