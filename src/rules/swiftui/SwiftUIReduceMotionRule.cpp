@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "rules/framework/FindingBuilder.h"
-#include "rules/swiftui/toolkit/AnimatedState.h"
-#include "rules/swiftui/toolkit/GestureDrivenMotion.h"
 #include "rules/swiftui/toolkit/ModifierChain.h"
-#include "rules/swiftui/toolkit/SwiftUIMotion.h"
+#include "rules/swiftui/toolkit/motion/AnimatedState.h"
+#include "rules/swiftui/toolkit/motion/GestureDrivenMotion.h"
+#include "rules/swiftui/toolkit/motion/SwiftUIMotion.h"
 #include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/words/ControlNames.h"

@@ -1,4 +1,4 @@
-#include "rules/swiftui/toolkit/GestureDrivenMotion.h"
+#include "rules/swiftui/toolkit/motion/GestureDrivenMotion.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
-#include "rules/swiftui/toolkit/AnimatedState.h"
+#include "rules/swiftui/toolkit/motion/AnimatedState.h"
 
 #include <string>
 
-#include "rules/swiftui/toolkit/SwiftUIMotion.h"
+#include "rules/swiftui/toolkit/motion/SwiftUIMotion.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {

@@ -1,4 +1,4 @@
-#include "rules/swiftui/toolkit/SwiftUIMotion.h"
+#include "rules/swiftui/toolkit/motion/SwiftUIMotion.h"
 
 #include <array>
 #include <charconv>
