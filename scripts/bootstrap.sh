@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config libtree-sitter-dev libcli11-dev
   nlohmann-json3-dev libsimdjson-dev libpugixml-dev libre2-dev libssl-dev libicu-dev libgtest-dev
-  nodejs npm git pre-commit python3 openssl)
+  nodejs npm git pre-commit python3 openssl chromium)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -268,7 +268,7 @@ int runAnalyze(const AnalyzeOptions& options) {
   const std::set<std::string> formats = formatSet(options.format);
   // Output step: with --relative-paths replace `result` by its normalised copy, then write
   // the reports and Xcode lines the formats ask for.
-  result = writeOutputs(std::move(result), options, root, formats, std::cout);
+  result = writeOutputs(std::move(result), options, root, formats, std::cout, mode);
   if (formats != std::set<std::string>{"xcode"}) printConsoleSummary(result, std::cout);
   // Baseline step: with --baseline, compare and return its status here; when it fails, the
   // status below applies.
@@ -287,7 +287,7 @@ CLI::App* addAnalyzeCommand(CLI::App& app, CommandDispatcher& dispatcher) {
   command
       ->add_option(
           "--format", o.format,
-          "Output formats (json, md, xcode); also sarif, github, gitlab, checkstyle, junit")
+          "Output formats (json, md, xcode); also sarif, github, gitlab, checkstyle, junit, html")
       ->default_str("json")
       ->expected(1, CLI::detail::expected_max_vector_size)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

@@ -17,6 +17,7 @@
 #include "report/ReportPaths.h"
 #include "report/ReportWriter.h"
 #include "report/SarifWriter.h"
+#include "report/html/HtmlReport.h"
 #include "rules/framework/RuleRegistry.h"
 #include "shared/LineSafeText.h"
 #include "shared/Unicode.h"
@@ -59,11 +60,29 @@ void writeSarif(const AnalysisResult& result, const AnalyzeOptions& options,
   }
 }
 
+// "report.html"; with a baseline that can be read and a --fail-on that names a severity, it
+// shows the comparison the baseline step makes (which reports the other cases).
+void writeHtml(const AnalysisResult& result, const AnalyzeOptions& options, const std::string& root,
+               const AnalysisMode& mode, const std::string& path) {
+  HtmlReportInput input;
+  input.result = result;
+  input.analysedPath = root;
+  input.rootDirectory = rootDirectoryOf(root);
+  input.workingDirectory = ReportPaths::currentWorkingDirectory();
+  input.precise = mode.precise;
+  for (const RuleType& type : RuleRegistry::shared().allRules()) input.rules.push_back(type.info());
+  auto baseline = baselineForStates(options);
+  auto failOn = severityFromText(unicode::toLower(options.failOn));
+  if (baseline && failOn)
+    input.comparison = BaselineComparator::compare(result.findings, *baseline, *failOn);
+  HtmlReport::write(input, path);
+}
+
 }  // namespace
 
 AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options,
                             const std::string& root, const std::set<std::string>& formats,
-                            std::ostream& out) {
+                            std::ostream& out, const AnalysisMode& mode) {
   if (options.relativePaths) result = PathNormalizer(root).normalize(std::move(result));
   const std::string outputDirectory = resolvePath(options.output);
 
@@ -102,6 +121,11 @@ AnalysisResult writeOutputs(AnalysisResult result, const AnalyzeOptions& options
     for (const RuleType& type : RuleRegistry::shared().allRules())
       ruleIds.push_back(type.info().id);
     JUnitWriter::write(result.findings, ruleIds, workingDirectory, path);
+    out << "Wrote: " << path << "\n";
+  }
+  if (formats.contains("html")) {
+    const std::string path = outputDirectory + "/report.html";
+    writeHtml(result, options, root, mode, path);
     out << "Wrote: " << path << "\n";
   }
   if (formats.contains("xcode")) {

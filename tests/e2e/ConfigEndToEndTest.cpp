@@ -138,7 +138,7 @@ TEST(ConfigEndToEndTest, FormatsChooseTheReportFiles) {
       {{"--format", "json,md"}, true, true},
       {{"--format", "json", "md"}, true, true},
       {{"--format", "json, md"}, true, false},
-      {{"--format", "html"}, false, false},
+      {{"--format", "pdf"}, false, false},
       {{}, true, false},
   };
   for (const auto& c : cases) {
