@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "engine/FileWalker.h"
+#include "engine/KeptTrees.h"
 #include "engine/LineSuppression.h"
 #include "engine/ProjectFactsPass.h"
 #include "engine/StandardPath.h"
@@ -156,6 +157,7 @@ struct RunContext {
   AnalysisMode mode;
   SourceParser parser;
   const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
+  KeptTrees* keptTrees;                     // trees the facts pass parsed, else null
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -182,7 +184,7 @@ std::vector<Finding> withFile(std::vector<Finding> findings, const std::string& 
   return findings;
 }
 
-FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& run) {
+FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const RunContext& run) {
   FileAnalysisResult result;
   result.filePath = filePath;
   ReadOutcome read = readUtf8File(filePath);
@@ -207,7 +209,9 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
       return result;
     }
   }
-  const auto tree = run.parser(std::string(text));
+  std::unique_ptr<syntax::SyntaxTree> tree;
+  if (run.keptTrees) tree = run.keptTrees->take(index, text);
+  if (!tree) tree = run.parser(std::string(text));
   if (tree->hasSevereSyntaxIssues()) {
     result.error = "Skipped: file has severe syntax issues";
     return result;
@@ -226,9 +230,10 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   return result;
 }
 
-FileAnalysisResult analyzeFileSafely(const std::string& filePath, const RunContext& run) {
+FileAnalysisResult analyzeFileSafely(size_t index, const std::string& filePath,
+                                     const RunContext& run) {
   try {
-    return analyzeFile(filePath, run);
+    return analyzeFile(index, filePath, run);
   } catch (const std::exception& error) {
     // Rules and the parser do not fail; this is memory exhaustion and the like. Keep the
     // run going and name the file.
@@ -264,7 +269,7 @@ void runFileTasks(size_t threads, std::deque<size_t> firstFiles,
       const size_t index = tasks.front();
       tasks.pop_front();
       lock.unlock();
-      FileAnalysisResult result = analyzeFileSafely(files[index], run);
+      FileAnalysisResult result = analyzeFileSafely(index, files[index], run);
       lock.lock();
       --outstanding;
       if (!failure) {
@@ -393,7 +398,9 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
 
   const std::string basePath = standardizedPath(path);
   std::optional<rules::ProjectFacts> projectFacts;
+  std::optional<KeptTrees> keptTrees;
   if (config.mode.precise) {
+    keptTrees.emplace(files.size(), KeptTrees::kDefaultBudgetBytes);
     // First pass: the facts every file contributes, merged before any rule runs.
     const FactsPassSettings factsSettings{
         .basePath = basePath,
@@ -403,7 +410,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
         .threads =
             static_cast<size_t>(std::clamp<int64_t>(config.maxConcurrency, 1, kMaxWorkerThreads)),
         .parser = config.parser,
-        .mode = config.mode};
+        .mode = config.mode,
+        .keptTrees = &*keptTrees};
     projectFacts = gatherProjectFacts(files, factsSettings);
   }
   const RunContext run{.ruleTypes = ruleTypes,
@@ -412,7 +420,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
                        .cache = cache ? &*cache : nullptr,
                        .mode = config.mode,
                        .parser = config.parser,
-                       .projectFacts = projectFacts ? &*projectFacts : nullptr};
+                       .projectFacts = projectFacts ? &*projectFacts : nullptr,
+                       .keptTrees = keptTrees ? &*keptTrees : nullptr};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();
