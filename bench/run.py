@@ -2,6 +2,7 @@
 """Benchmarks kestrivane against tree-sitter's bare parse and a peer (ast-grep).
 
 Usage: bench/run.py [--reps N] [--corpus DIR] [--real-corpus DIR] [--against BINARY]
+                    [--precise] [--extra-corpus LABEL=DIR]
 Builds the release binaries, generates (or reuses) the generated corpora, installs ast-grep
 into bench/.tools, then runs every measurement on the generated corpus and on the real-code
 corpus (bench/real-corpus, which scripts/bootstrap.sh --tests fetches; left out when absent)
@@ -12,6 +13,7 @@ earlier commit, say) is measured among them, cold and with a warm cache of its o
 build's time and peak memory are compared with that build's.
 """
 import argparse
+import json
 import os
 import re
 import shutil
@@ -97,8 +99,24 @@ class Corpus:
             out.write("\0".join(self.files))
 
     def analyze(self, binary, *extra):
+        mode = ["--precise"] if PRECISE else []
         return [binary, "analyze", "--path", self.root, "--output",
-                os.path.join(self.work, "reports"), *extra]
+                os.path.join(self.work, "reports"), *mode, *extra]
+
+
+# Precise mode's checks beyond the specified rules; --precise measures their cost by running
+# once more with them switched off.
+PRECISE_ONLY_CHECKS = ["A11Y.SWIFTUI.TAP_GESTURE_TRAIT", "A11Y.UIKIT.TAP_GESTURE_TRAIT",
+                       "A11Y.SWIFTUI.CONTROL_MISSING_LABEL", "A11Y.SWIFTUI.HIDDEN_CONTROL",
+                       "A11Y.SWIFTUI.GROUP_HIDES_CONTROLS", "A11Y.SWIFTUI.DYNAMIC_TYPE_CLAMP"]
+PRECISE = False
+
+
+def write_checks_off_config(work):
+    path = os.path.join(work, "precise-checks-off.json")
+    with open(path, "w") as out:
+        json.dump({"rules": {rule: {"enabled": False} for rule in PRECISE_ONLY_CHECKS}}, out)
+    return path
 
 
 # Row names of the measurements each corpus gets; JOBS is filled in by main().
@@ -114,6 +132,7 @@ IN_MEMORY = "SyntaxBench, files in memory (1 rep)"
 OTHER_COLD_1 = "other build: --no-cache, 1 job"
 OTHER_COLD_N = "other build: --no-cache, {jobs} jobs"
 OTHER_WARM = "other build: warm cache"
+CHECKS_OFF_COLD_1 = "precise, its own checks off: --no-cache, 1 job"
 
 
 def main():
@@ -124,7 +143,13 @@ def main():
     parser.add_argument("--real-corpus", default=os.path.join(ROOT, "bench", "real-corpus"),
                         help="the real-code corpus (bench/precision/fetch-corpus.sh)")
     parser.add_argument("--against", help="another kestrivane binary to compare runs with")
+    parser.add_argument("--precise", action="store_true",
+                        help="analyse in precise mode (this build and the other)")
+    parser.add_argument("--extra-corpus", action="append", default=[], metavar="LABEL=DIR",
+                        help="one more corpus to measure on (repeatable)")
     args = parser.parse_args()
+    global PRECISE
+    PRECISE = args.precise
     generated_root = os.path.abspath(args.corpus)
     dense_root = os.path.abspath(args.dense_corpus)
     real_root = os.path.abspath(args.real_corpus)
@@ -139,6 +164,8 @@ def main():
             (COLD_1, COLD_N, TS_PARSE, NATIVE, WARM, SHA, GREP_1, GREP_N, IN_MEMORY)]
     if against:
         rows += [name.format(jobs=jobs) for name in (OTHER_COLD_1, OTHER_COLD_N, OTHER_WARM)]
+    if PRECISE:
+        rows.append(CHECKS_OFF_COLD_1)
     cold_n, grep_n = COLD_N.format(jobs=jobs), GREP_N.format(jobs=jobs)
     other_cold_n = OTHER_COLD_N.format(jobs=jobs)
 
@@ -148,6 +175,10 @@ def main():
         corpora.append(Corpus("real-code", real_root, work))
     else:
         print(f"no real-code corpus at {real_root} (bench/precision/fetch-corpus.sh fetches it)")
+    for extra in args.extra_corpus:
+        label, _, folder = extra.partition("=")
+        corpora.append(Corpus(label, os.path.abspath(folder), work))
+    checks_off = write_checks_off_config(work) if PRECISE else None
     dense = Corpus("dense", dense_root, work)
 
     commands = {}  # (row, corpus label) -> (command, working directory)
@@ -167,6 +198,9 @@ def main():
             add(OTHER_COLD_1, corpus.analyze(against, "--no-cache", "--jobs", "1"))
             add(other_cold_n, corpus.analyze(against, "--no-cache", "--jobs", jobs))
             add(OTHER_WARM, corpus.analyze(against), corpus.against_work)
+        if PRECISE:
+            add(CHECKS_OFF_COLD_1,
+                corpus.analyze(kestrivane, "--no-cache", "--jobs", "1", "--config", checks_off))
     commands[(WARM, "dense")] = (dense.analyze(kestrivane), dense.work)
     commands[(SHA, "dense")] = (["sh", "-c", f"xargs -0 sha256sum < {dense.list_file}"],
                                 dense.work)
@@ -258,6 +292,12 @@ def main():
     dense_ratio = median[(WARM, "dense")] / median[(SHA, "dense")]
     print(f"{'dense corpus: warm cache / sha256sum':56}{dense_ratio:11.2f}  stress reading, "
           f"no target")
+    if PRECISE:
+        ratio("precise: with its own checks / without them, 1 job", COLD_1, CHECKS_OFF_COLD_1,
+              "<= 1.05", lambda value: value <= 1.05)
+        line("  the same in CPU time", [median_cpu[(COLD_1, c)] /
+                                        median_cpu[(CHECKS_OFF_COLD_1, c)] for c in labels],
+             "<= 1.05", lambda value: value <= 1.05)
     if against:
         print("\nthis build / other build (at most 1 when this build is no slower, no bigger)")
         ratio("cold, 1 job: time", COLD_1, OTHER_COLD_1)
