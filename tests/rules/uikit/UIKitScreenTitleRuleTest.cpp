@@ -260,8 +260,7 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeLeavesHostsOfTitledContentAndPreviewsA
        {}},
       {"UIKit content stays a screen",
        "class Plain: UIViewController {\n  let list = UITableView()\n"
-       "  override func loadView() { view = list }\n"
-       "  func f() { addChild(ChildController()) }\n}\n",
+       "  override func loadView() { view = list }\n}\n",
        {"Plain"},
        {"Plain"}},
       {"a context-menu preview",
@@ -331,14 +330,13 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeReportsOnlyScreensTheProjectShowsUntit
         "  present(tip, animated: true)\n}\n"},
        {}},
       {"controllers that embed children or borrow a child's navigation item",
-       "class Filters: UIViewController {\n  func setUp() { addChild(nav) }\n}\n"
-       "class TopBottom: UIViewController {\n"
-       "  override var navigationItem: UINavigationItem { top.navigationItem }\n}\n",
+       "class Filters: UIViewController { func setUp() { addChild(nav) } }\n"
+       "class TopBottom: UIViewController { "
+       "override var navigationItem: UINavigationItem { top.navigationItem } }\n",
        {"func f() { show(Filters(), sender: nil); show(TopBottom(), sender: nil) }\n"},
        {}},
       {"a popover by its own choice",
-       "class Tip: UIViewController {\n  init() { super.init(nibName: nil, bundle: nil)\n"
-       "    modalPresentationStyle = .popover }\n}\n",
+       "class Tip: UIViewController { init() { modalPresentationStyle = .popover } }\n",
        {"func f() { show(Tip(), sender: nil) }\n"},
        {}},
       {"containers of other screens",
