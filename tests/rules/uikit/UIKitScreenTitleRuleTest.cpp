@@ -167,6 +167,18 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeSeesMoreTitlesAndOnlyScreens) {
        "class A: UIViewController {\n  func f() { navigationItem.titleView = logoView }\n}\n",
        {"A"},
        {}},
+      {"a labelled logo in the bar, made a plain element, names the screen",
+       "class A: UIViewController {\n  func f() {\n"
+       "    navigationItem.leftBarButtonItem?.accessibilityLabel = logoName\n"
+       "    navigationItem.leftBarButtonItem?.accessibilityTraits = .none\n  }\n}\n",
+       {"A"},
+       {}},
+      {"a bar button keeps its button trait: no title",
+       "class A: UIViewController {\n  func f() {\n"
+       "    navigationItem.rightBarButtonItem?.accessibilityTraits = .button\n"
+       "    closeItem.accessibilityTraits = .none\n  }\n}\n",
+       {"A"},
+       {"A"}},
       {"extension of the class in the file",
        "extension A { func setUp() { title = \"A\" } }\n"
        "class A: UIViewController { }\nclass B: UIViewController { }\n"
