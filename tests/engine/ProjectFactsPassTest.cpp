@@ -44,7 +44,7 @@ const std::string kRouter =
     "  func open(_ nav: UINavigationController) {\n"
     "    nav.pushViewController(Detail(), animated: true)\n"
     "    let settings = Settings()\n"
-    "    nav.present(settings, animated: true)\n"
+    "    nav.show(settings, sender: nil)\n"
     "  }\n"
     "}\n";
 
@@ -106,8 +106,8 @@ TEST(ProjectFactsPassTest, TheTableIsTheSameWhateverTheThreadsAndTheCache) {
     files.push_back(project
                         .write("F" + std::to_string(i) + ".swift",
                                "class C" + std::to_string(i) + ": UIViewController {}\n" +
-                                   "func f() { present(C" + std::to_string((i + 1) % 12) +
-                                   "(), animated: true) }\n")
+                                   "func f() { show(C" + std::to_string((i + 1) % 12) +
+                                   "(), sender: nil) }\n")
                         .string());
   }
   files.push_back(project.write("Broken.swift", std::string("\0\0", 2)).string());

@@ -134,12 +134,19 @@ bool isMadeHidden(SyntaxNode call) {
   return false;
 }
 
-constexpr std::array<std::string_view, 6> kShowingCalls{
-    "pushViewController",       "present",           "presentViewController", "show",
-    "showDetailViewController", "setViewControllers"};
+// Calls that put a controller on a navigation stack or make it a tab: a screen with a bar
+// that shows and speaks its title. A bare `present` shows a sheet, alert or overlay with no
+// bar (a navigation root presented is caught by `UINavigationController(rootViewController:)`).
+constexpr std::array<std::string_view, 4> kShowingCalls{
+    "pushViewController", "show", "showDetailViewController", "setViewControllers"};
 constexpr std::array<std::string_view, 2> kEmbeddingCalls{"addChild", "addChildViewController"};
 constexpr std::array<std::string_view, 4> kAccessibilityMembers{
     "accessibilityLabel", "isAccessibilityElement", "accessibilityTraits", "accessibilityValue"};
+
+bool mentionsReduceMotion(std::string_view text) {
+  return text.find("isReduceMotionEnabled") != std::string_view::npos ||
+         text.find("accessibilityReduceMotion") != std::string_view::npos;
+}
 
 template <size_t N>
 bool among(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -154,7 +161,9 @@ class Gatherer {
   explicit Gatherer(SyntaxNode root) : variables_(variableTypes(root)) {}
 
   FileFacts gather(SyntaxNode root) {
+    const bool readsReduceMotion = mentionsReduceMotion(root.text());
     for (SyntaxNode node : root.descendants()) {
+      if (readsReduceMotion) motionCheck(node);
       if (node.is(NodeKind::ClassDecl) || node.is(NodeKind::StructDecl)) declaration(node);
       if (node.is(NodeKind::CallExpr)) call(node);
       if (node.is(NodeKind::SequenceExpr)) assignment(node);
@@ -166,6 +175,22 @@ class Gatherer {
  private:
   void addAll(FactKind kind, SyntaxNode value) {
     for (const std::string& type : typesOf(value, variables_)) facts_.add(kind, type);
+  }
+
+  // A function or property whose own body reads the setting; the innermost one names it.
+  void motionCheck(SyntaxNode node) {
+    std::string_view name;
+    if (node.is(NodeKind::FunctionDecl)) {
+      name = node.name();
+    } else if (node.is(NodeKind::PatternBinding) &&
+               node.pattern().is(NodeKind::IdentifierPattern)) {
+      name = node.pattern().name();
+    }
+    if (name.empty() || !mentionsReduceMotion(node.text())) return;
+    for (SyntaxNode inner : node.descendants()) {
+      if (inner.is(NodeKind::FunctionDecl) && mentionsReduceMotion(inner.text())) return;
+    }
+    facts_.add(FactKind::motionCheck, name);
   }
 
   void declaration(SyntaxNode node) {
@@ -231,11 +256,15 @@ class Gatherer {
       } else {
         addAll(FactKind::titled, base);
       }
-    } else if (member == "viewControllers" || member == "rootViewController") {
+    } else if (member == "viewControllers") {
+      // A window's `rootViewController` has no bar: only a navigation or tab root shows one.
       addAll(FactKind::shownAsScreen, assigned->value);
-    } else if (member == "modalPresentationStyle" && base &&
-               assigned->value.trimmedText() == ".popover") {
-      addAll(FactKind::notAScreen, base);
+    } else if (member == "modalPresentationStyle" && assigned->value.trimmedText() == ".popover") {
+      if (!base || isSelf(base)) {
+        facts_.add(FactKind::notAScreen, enclosingTypeName(node));
+      } else {
+        addAll(FactKind::notAScreen, base);
+      }
     } else if (among(kAccessibilityMembers, member) && base.is(NodeKind::MemberAccess)) {
       facts_.add(FactKind::labelledMember, base.memberName());
     }

@@ -18,6 +18,7 @@ enum class FactKind : char {
                          // through another value (`cell.iconView.accessibilityLabel = ...`)
   instantiated = 'I',    // `name(...)` is called somewhere: the type is made
   hiddenInstance = 'H',  // `name(...)` is made somewhere with `.accessibilityHidden(true)`
+  motionCheck = 'M',     // the function or property `name` reads the Reduce Motion setting
 };
 
 struct Fact {

@@ -34,6 +34,9 @@ class ProjectFacts {
   bool isMemberLabelled(std::string_view member) const { return has(labelledMembers_, member); }
   // `type(...)` is called somewhere (`false` for types the project never makes).
   bool isInstantiated(std::string_view type) const { return has(instantiated_, type); }
+  // The project's own functions and properties that read the Reduce Motion setting
+  // (`var animationsAllowed: Bool { !UIAccessibility.isReduceMotionEnabled }`).
+  const std::set<std::string, std::less<>>& motionCheckHelpers() const { return motionChecks_; }
   // Every place that makes `type(...)` hides it from VoiceOver (and there is at least one).
   bool isAlwaysHidden(std::string_view type) const {
     return has(hiddenInstances_, type) && !has(instantiated_, type);
@@ -49,6 +52,7 @@ class ProjectFacts {
   NameSet labelledMembers_;
   NameSet instantiated_;
   NameSet hiddenInstances_;
+  NameSet motionChecks_;
   std::map<std::string, std::vector<std::string>, std::less<>> supertypes_;
   std::string digest_;
 };

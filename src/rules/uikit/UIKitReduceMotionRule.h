@@ -10,7 +10,8 @@
 namespace kestrivane::rules {
 
 // `UIView` class animations in a file that never consults the Reduce Motion preference. In
-// precise mode only animations that move content count (see UIKitAnimationMotion).
+// precise mode only animations that move content noticeably count (see UIKitAnimationMotion),
+// and a file that calls one of the project's own Reduce Motion helpers consults it.
 class UIKitReduceMotionRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -20,6 +21,7 @@ class UIKitReduceMotionRule final : public Rule {
 
  private:
   bool hasReduceMotionCheck();
+  bool usesMotionCheckHelper() const;
 
   std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need
   std::unordered_set<uint32_t> processedPositions_;

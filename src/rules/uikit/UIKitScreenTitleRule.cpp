@@ -13,6 +13,7 @@
 #include "rules/uikit/toolkit/HostedContent.h"
 #include "rules/uikit/toolkit/PreviewControllers.h"
 #include "rules/uikit/toolkit/ScreenTitleAssignment.h"
+#include "rules/uikit/toolkit/TestSources.h"
 
 namespace kestrivane::rules {
 
@@ -51,6 +52,26 @@ bool isTitleAssignment(SyntaxNode sequence) {
          assignment->target.memberName() == "title";
 }
 
+// `addChild(child)`: the controller holds another, whose screen carries the title.
+bool embedsChild(SyntaxNode call) {
+  std::string_view name = calleeName(call);
+  if (name.empty()) name = calleeMemberName(call);
+  if (name != "addChild" && name != "addChildViewController") return false;
+  const SyntaxNode callee = call.calledExpression();
+  const SyntaxNode base = callee.is(NodeKind::MemberAccess) ? callee.base() : SyntaxNode{};
+  return !base || (base.is(NodeKind::DeclRef) && base.baseName() == "self");
+}
+
+bool declaresNavigationItem(SyntaxNode declaration) {
+  for (SyntaxNode binding : declaration.bindings()) {
+    const SyntaxNode pattern = binding.pattern();
+    if (pattern.is(NodeKind::IdentifierPattern) && pattern.name() == "navigationItem") {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 const RuleInfo& UIKitScreenTitleRule::staticInfo() {
@@ -83,6 +104,11 @@ void UIKitScreenTitleRule::visit(SyntaxNode node) {
       break;
     case NodeKind::CallExpr:
       if (calleeMemberName(node) == "setTitle") markTitled();
+      if (context().precise() && embedsChild(node)) markContainer();
+      break;
+    case NodeKind::VariableDecl:
+      // `override var navigationItem`: the bar shows another controller's item.
+      if (context().precise() && declaresNavigationItem(node)) markContainer();
       break;
     default:
       break;
@@ -93,6 +119,10 @@ void UIKitScreenTitleRule::markTitled() {
   const std::optional<std::string>* owner = &currentClassName_;
   if (context().precise()) owner = scopes_.empty() ? nullptr : &scopes_.back();
   if (owner && *owner) classesWithTitle_.insert(**owner);
+}
+
+void UIKitScreenTitleRule::markContainer() {
+  if (!scopes_.empty() && scopes_.back()) notScreens_.insert(*scopes_.back());
 }
 
 void UIKitScreenTitleRule::enterClass(SyntaxNode declaration) {
@@ -127,7 +157,10 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
     return;
   }
   if (!node.is(NodeKind::SourceFile)) return;
-  if (context().precise()) collectControllersThatAreNoScreens(node);
+  if (context().precise()) {
+    if (isTestSource(context().filePath())) return;
+    collectControllersThatAreNoScreens(node);
+  }
 
   // Deterministic output: by declaration position, then name.
   std::vector<std::pair<syntax::SourcePosition, std::string>> untitled;

@@ -101,9 +101,22 @@ void gatherAssignment(SyntaxNode sequence, FileFacts& facts) {
   }
 }
 
+// `publisher.assign(to: \.accessibilityTraits, on: x)`: traits bound from a model, which
+// the file cannot read; a view whose traits a model drives is taken as announced.
+void gatherTraitBinding(SyntaxNode call, FileFacts& facts) {
+  const SyntaxNode keyPath = argumentLabeled(call, "to");
+  const SyntaxNode on = argumentLabeled(call, "on");
+  if (!keyPath || !on || !keyPath.expression().trimmedText().ends_with(".accessibilityTraits")) {
+    return;
+  }
+  const std::string key = pathKey(on.expression());
+  if (!key.empty()) facts.announced.insert(FileFacts::scoped(key, call));
+}
+
 // `x.accessibilityTraits.insert(.button)`, `formUnion([.button])`.
 void gatherTraitInsertion(SyntaxNode call, FileFacts& facts) {
   const std::string_view member = calleeMemberName(call);
+  if (member == "assign") return gatherTraitBinding(call, facts);
   if (member != "insert" && member != "formUnion" && member != "update") return;
   const SyntaxNode base = call.calledExpression().base();
   if (!base) return;
@@ -197,6 +210,17 @@ std::optional<TapRecognizer> tapRecognizerOf(SyntaxNode argument, const FileFact
   return TapRecognizer{key, text == facts.declaredText.end() ? "" : text->second};
 }
 
+// Set up in a function about dismissing (`configureDismissRecognizer`): a tap that closes a
+// toast or overlay, which also goes away by itself or through its own button.
+bool isInDismissal(SyntaxNode call) {
+  for (SyntaxNode ancestor = call.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::FunctionDecl)) {
+      return containsAny(ancestor.name(), {"dismiss"});
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 const RuleInfo& UIKitTapGestureTraitRule::staticInfo() {
@@ -263,7 +287,12 @@ void UIKitTapGestureTraitRule::visitPost(SyntaxNode node) {
     if (isControlType(type) || isControlType(lastName(key)) || isBackgroundSurface(key, type)) {
       continue;
     }
-    if (facts.announced.contains(FileFacts::scoped(key, call))) continue;
+    // A view inside an element announced as a button is activated through that element.
+    if (facts.announced.contains(FileFacts::scoped(key, call)) ||
+        facts.announced.contains(FileFacts::scoped(std::string(kSelf), call))) {
+      continue;
+    }
+    if (isInDismissal(call)) continue;
     const SyntaxNode name = callee.is(NodeKind::MemberAccess) ? callee.memberNameNode() : callee;
     const RecordedPlace place = placeOf(name);
     const std::string shown = key == kSelf ? "this view" : "'" + key + "'";

@@ -38,14 +38,16 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "func open() {\n  let vc = DetailViewController(model: m)\n"
        "  navigationController?.pushViewController(vc, animated: true)\n}\n",
        {"I DetailViewController", "S DetailViewController"}},
-      {"presented, a navigation root, a tab's roots, a window's root",
+      {"a presented navigation root and a tab's roots are screens",
        "func f() {\n"
        "  present(UINavigationController(rootViewController: Settings()), animated: true)\n"
-       "  tabs.viewControllers = [Feed(), profile]\n"
-       "  window.rootViewController = Splash.make()\n}\n"
+       "  tabs.viewControllers = [Feed(), profile]\n}\n"
        "let profile: Profile? = nil\n",
-       {"I Feed", "I Settings", "I UINavigationController", "S Feed", "S Profile", "S Settings",
-        "S Splash", "S UINavigationController"}},
+       {"I Feed", "I Settings", "I UINavigationController", "S Feed", "S Profile", "S Settings"}},
+      {"a bare presentation and a window's root have no bar: no screens",
+       "func f() {\n  present(Sheet(), animated: true)\n  presentViewController(Alert())\n"
+       "  window.rootViewController = Splash.make()\n}\n",
+       {"I Alert", "I Sheet"}},
       {"a cast from a storyboard",
        "func f() {\n  let card = storyboard.instantiateViewController(withIdentifier: \"c\") "
        "as! CardController\n  show(card, sender: nil)\n}\n",
@@ -54,10 +56,10 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "func f() {\n  addChild(Map())\n"
        "  pages.setViewControllers([Page()], direction: .forward, animated: false)\n"
        "  let search = UISearchController(searchResultsController: Results())\n"
-       "  let tip = Tip()\n  tip.modalPresentationStyle = .popover\n  present(tip, animated: "
-       "true)\n}\n",
-       {"I Map", "I Page", "I Results", "I Tip", "I UISearchController", "N Map", "N Page",
-        "N Results", "N Tip", "S Tip"}},
+       "  let tip = Tip()\n  tip.modalPresentationStyle = .popover\n  show(tip, sender: nil)\n"
+       "}\nclass Hint: UIViewController {\n  init() { modalPresentationStyle = .popover }\n}\n",
+       {"I Map", "I Page", "I Results", "I Tip", "I UISearchController", "N Hint", "N Map",
+        "N Page", "N Results", "N Tip", "S Tip", "T Hint UIViewController"}},
       {"titles set by the presenter, the type itself or an extension",
        "func f() {\n  let vc = Detail()\n  vc.title = \"Detail\"\n"
        "  let other = Other()\n  other.navigationItem.titleView = logo\n"
@@ -71,6 +73,13 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "func configure(cell: Cell) {\n  cell.iconView.accessibilityLabel = name\n"
        "  cell.badge.isAccessibilityElement = false\n  accessibilityLabel = \"x\"\n}\n",
        {"A badge", "A iconView"}},
+      {"functions and properties that read the Reduce Motion setting, innermost first",
+       "extension UIView {\n"
+       "  static var animationsAllowed: Bool { !UIAccessibility.isReduceMotionEnabled }\n"
+       "  func other() {}\n}\n"
+       "struct Motion {\n  func outer() {\n"
+       "    func inner() -> Bool { UIAccessibility.isReduceMotionEnabled }\n  }\n}\n",
+       {"M animationsAllowed", "M inner", "T Motion"}},
       {"views made hidden and made plainly",
        "var body: some View {\n  Badge(count: 1).accessibilityHidden(true)\n"
        "  Icon().padding().accessibilityHidden(true)\n  Tag()\n  "

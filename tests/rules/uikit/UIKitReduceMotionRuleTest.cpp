@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -151,26 +152,60 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent)
        1, 0},
       {"UIView.transition(from: a, to: b, duration: 0.3, options: [.transitionCrossDissolve])", 1,
        0},
-      // Moving, resizing and turning content.
+      // Sliding, turning and zooming content through its transform.
       {"UIView.animate(withDuration: 0.3) {\n  self.banner.transform = "
        "CGAffineTransform(translationX: 0, y: 120)\n}",
        1, 1},
-      {"UIView.animate(withDuration: 0.3) { self.card.frame.origin.y += 40 }", 1, 1},
-      {"UIView.animate(withDuration: 0.3) { self.dot.center = point }", 1, 1},
-      {"UIView.animate(withDuration: 0.3) { self.panel.bounds = rect }", 1, 1},
-      {"UIView.animate(withDuration: 0.3) { transform = .identity }", 1, 1},
       {"UIView.animate(withDuration: 0.3) { self.layer.transform = spin }", 1, 1},
-      {"UIView.animate(withDuration: 0.3) { self.scrollView.contentOffset = .zero }", 1, 1},
-      {"UIView.animate(withDuration: 0.3) { self.heightConstraint.constant = 0 }", 1, 1},
-      // Constraints changed before the block, laid out inside it.
+      {"UIView.animate(withDuration: 0.3) { v.transform = CGAffineTransform(rotationAngle: .pi) }",
+       1, 1},
+      {"UIView.animate(withDuration: 0.3) { v.transform = CGAffineTransform(scaleX: 2, y: 2) }", 1,
+       1},
+      {"let offset = -120.0\nUIView.animate(withDuration: 0.3) {\n"
+       "  v.transform = CGAffineTransform(translationX: offset, y: 0)\n}",
+       1, 1},
+      // Small and local: press feedback, a nudge of a few points (written or in a constant), a
+      // return to rest.
+      {"UIView.animate(withDuration: 0.1) { v.transform = CGAffineTransform(scaleX: 0.95, y: "
+       "0.95) }",
+       1, 0},
+      {"let amount = 20.0\nUIView.animate(withDuration: 0.15) {\n"
+       "  cell.transform = CGAffineTransform(translationX: -amount, y: 0)\n}",
+       1, 0},
+      {"UIView.animate(withDuration: 0.2) {\n  tip.alpha = 0\n"
+       "  tip.transform = CGAffineTransform(translationX: 0, y: 8)\n}",
+       1, 0},
+      {"UIView.animate(withDuration: 0.3) { transform = .identity }", 1, 0},
+      // Layout changes without a spring: a bar shown or hidden, an indicator, a scroll.
+      {"UIView.animate(withDuration: 0.3) { self.card.frame.origin.y += 40 }", 1, 0},
+      {"UIView.animate(withDuration: 0.3) { self.dot.center = point }", 1, 0},
+      {"UIView.animate(withDuration: 0.3) { self.panel.bounds = rect }", 1, 0},
+      {"UIView.animate(withDuration: 0.3) { self.scrollView.contentOffset = .zero }", 1, 0},
+      {"UIView.animate(withDuration: 0.3) { self.heightConstraint.constant = 0 }", 1, 0},
       {"heightConstraint.constant = 0\nUIView.animate(withDuration: 0.3) { "
        "self.view.layoutIfNeeded() }",
+       1, 0},
+      // A spring overshoots and bounces: a panel sliding in, a block that cannot be read.
+      {"final class NoticePresenter {\n  func show() {\n    bottom.constant = 0\n"
+       "    UIView.animate(withDuration: 1, delay: 0, usingSpringWithDamping: 0.7, "
+       "initialSpringVelocity: 0, options: [], animations: { self.container.layoutIfNeeded() })"
+       "\n  }\n}\n",
        1, 1},
+      {"func present(toState: @escaping () -> Void) {\n"
+       "  UIView.animate(withDuration: 1, delay: 0, usingSpringWithDamping: 0.7, "
+       "initialSpringVelocity: 0, options: [], animations: toState)\n}\n",
+       1, 1},
+      // ... but not a view springing its own layout, as an indicator following a tab.
+      {"final class FilterTabBar: UIControl {\n  func select() {\n"
+       "    UIView.animate(withDuration: 0.3, delay: 0, usingSpringWithDamping: 0.8, "
+       "initialSpringVelocity: 0, options: [], animations: { self.layoutIfNeeded() })\n"
+       "  }\n}\n",
+       1, 0},
       // The animations argument is the block; the trailing closure is then the completion.
       {"UIView.animate(withDuration: 0.3, animations: { self.box.alpha = 0 }) { _ in\n"
        "  self.box.center = start\n}",
        1, 0},
-      {"UIView.animate(withDuration: 0.3, animations: {\n  self.box.center = end\n}, "
+      {"UIView.animate(withDuration: 0.3, animations: {\n  self.box.transform = flipped\n}, "
        "completion: nil)",
        1, 1},
       {"UIView.animate(withDuration: 0.3) { self.box.alpha = 1 } completion: { _ in\n"
@@ -193,7 +228,8 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent)
       {"UIView.performSystemAnimation(.delete, on: [v], options: [], animations: nil)", 1, 1},
       // What the block does through one of the file's own functions counts.
       {"func slideIn() { panel.frame.origin.x = 0 }\nfunc show() {\n"
-       "  UIView.animate(withDuration: 0.3) { self.slideIn() }\n}",
+       "  UIView.animate(withDuration: 0.3, delay: 0, usingSpringWithDamping: 0.7, "
+       "initialSpringVelocity: 0, options: []) { self.slideIn() }\n}",
        1, 1},
       {"func fadeIn() { panel.alpha = 1 }\nfunc show() {\n"
        "  UIView.animate(withDuration: 0.3) { self.fadeIn() }\n}",
@@ -202,17 +238,18 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent)
       {"let apply = { self.blurView.effect = effect }\n"
        "UIView.animate(withDuration: 0.3, animations: apply)",
        1, 0},
-      {"let slide = { self.panel.center = point }\n"
+      {"let slide = { self.panel.transform = offscreen }\n"
        "UIView.animate(withDuration: 0.3, animations: slide)",
        1, 1},
-      // A block or options that cannot be read may move anything.
+      // Options that cannot be read may flip; a block that cannot be read, without a spring,
+      // is taken for the layout change most are.
       {"func run(_ changes: @escaping () -> Void) {\n"
        "  UIView.animate(withDuration: 0.3, animations: changes)\n}",
-       1, 1},
+       1, 0},
       {"UIView.transition(with: v, duration: 0.3, options: options, animations: nil)", 1, 1},
       // Nested animations are judged one by one.
       {"UIView.animate(withDuration: 0.3, animations: { self.box.alpha = 0 }) { _ in\n"
-       "  UIView.animate(withDuration: 0.3) { self.box.center = start }\n}",
+       "  UIView.animate(withDuration: 0.3) { self.box.transform = start }\n}",
        2, 1},
   };
   for (const Case& c : cases) {
@@ -235,10 +272,13 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent)
 TEST(UIKitReduceMotionRuleTest, PreciseModeReadsABlockParameterWhereItsCallersPassIt) {
   const std::string wrapper =
       "let animate: (@escaping () -> Void) -> Void = { block in\n"
-      "  UIView.animate(withDuration: 0.2, animations: block)\n}\n";
+      "  UIView.animate(withDuration: 0.2, delay: 0, usingSpringWithDamping: 0.7, "
+      "initialSpringVelocity: 0, options: [], animations: block)\n}\n";
   const std::string function =
       "func animated(_ duration: Double, _ changes: @escaping () -> Void) {\n"
-      "  DispatchQueue.main.async { UIView.animate(withDuration: duration, animations: changes) }\n"
+      "  DispatchQueue.main.async {\n    UIView.animate(withDuration: duration, delay: 0, "
+      "usingSpringWithDamping: 0.7, initialSpringVelocity: 0, options: [], animations: changes)\n"
+      "  }\n"
       "}\n";
   struct Case {
     std::string source;
@@ -277,25 +317,64 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeLeavesLayoutThatFollowsTheKeyboard) {
        "final class Form: UIViewController {\n"
        "  @objc func keyboardWillShow(_ note: Notification) {\n"
        "    bottom.constant = -height\n"
-       "    UIView.animate(withDuration: 0.3) { self.view.layoutIfNeeded() }\n  }\n}\n",
+       "    UIView.animate(withDuration: 0.3, delay: 0, usingSpringWithDamping: 1, "
+       "initialSpringVelocity: 0, options: []) { self.view.layoutIfNeeded() }\n  }\n}\n",
        0},
       {"in a subscription timed by the keyboard",
        "final class Form: UIViewController {\n  func subscribe() {\n"
        "    center.publisher(for: UIResponder.keyboardWillChangeFrameNotification).sink { note in\n"
        "      let duration = note.userInfo?[UIResponder.keyboardAnimationDurationUserInfoKey] as? "
        "Double ?? 0\n"
-       "      UIView.animate(withDuration: duration) { self.panel.frame.origin.y = 0 }\n"
+       "      UIView.animate(withDuration: duration) { self.panel.transform = lifted }\n"
        "    }\n  }\n}\n",
        0},
       {"a panel sliding in on its own",
        "final class Form: UIViewController {\n  func showPanel() {\n"
-       "    UIView.animate(withDuration: 0.3) { self.panel.frame.origin.y = 0 }\n  }\n}\n",
+       "    UIView.animate(withDuration: 0.3) { self.panel.transform = lifted }\n  }\n}\n",
        1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(testing::runRule<UIKitReduceMotionRule>(c.source).size(), 1u);
     EXPECT_EQ(testing::runRulePrecise<UIKitReduceMotionRule>(c.source).size(), c.preciseCount);
+  }
+}
+
+// Precise mode: a file that calls one of the project's own Reduce Motion helpers consults the
+// setting, wherever the helper is declared.
+TEST(UIKitReduceMotionRuleTest, PreciseModeHonoursTheProjectsReduceMotionHelpers) {
+  const std::string slide =
+      "func show() {\n  guard UIView.animationsAllowed else { return }\n"
+      "  UIView.animate(withDuration: 0.3) { self.panel.transform = lifted }\n}\n";
+  struct Case {
+    std::string name;
+    std::string source;
+    std::vector<std::string> otherFiles;
+    size_t precise;
+  };
+  const std::vector<Case> cases = {
+      {"a helper of another file",
+       slide,
+       {"extension UIView {\n"
+        "  static var animationsAllowed: Bool { !UIAccessibility.isReduceMotionEnabled }\n}\n"},
+       0},
+      {"no helper in the project", slide, {}, 1},
+      {"a helper named like UIKit's own call is not taken for a check",
+       "func show() {\n  UIView.animate(withDuration: 0.3) { self.panel.transform = lifted }\n}\n",
+       {"func animate(_ b: () -> Void) { if !UIAccessibility.isReduceMotionEnabled { b() } }\n"},
+       1},
+      {"a name that only contains the helper's",
+       "let notanimationsAllowed = 1\nfunc show() {\n"
+       "  UIView.animate(withDuration: 0.3) { self.panel.transform = lifted }\n}\n",
+       {"var animationsAllowed: Bool { !UIAccessibility.isReduceMotionEnabled }\n"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRuleInProject<UIKitReduceMotionRule>(c.source, c.otherFiles).size(),
+              c.precise);
+    // The default mode reads only the file.
+    EXPECT_EQ(testing::runRule<UIKitReduceMotionRule>(c.source).size(), 1u);
   }
 }
 

@@ -167,6 +167,18 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeSeesMoreTitlesAndOnlyScreens) {
        "class A: UIViewController {\n  func f() { navigationItem.titleView = logoView }\n}\n",
        {"A"},
        {}},
+      {"a labelled logo in the bar, made a plain element, names the screen",
+       "class A: UIViewController {\n  func f() {\n"
+       "    navigationItem.leftBarButtonItem?.accessibilityLabel = logoName\n"
+       "    navigationItem.leftBarButtonItem?.accessibilityTraits = .none\n  }\n}\n",
+       {"A"},
+       {}},
+      {"a bar button keeps its button trait: no title",
+       "class A: UIViewController {\n  func f() {\n"
+       "    navigationItem.rightBarButtonItem?.accessibilityTraits = .button\n"
+       "    closeItem.accessibilityTraits = .none\n  }\n}\n",
+       {"A"},
+       {"A"}},
       {"extension of the class in the file",
        "extension A { func setUp() { title = \"A\" } }\n"
        "class A: UIViewController { }\nclass B: UIViewController { }\n"
@@ -260,8 +272,7 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeLeavesHostsOfTitledContentAndPreviewsA
        {}},
       {"UIKit content stays a screen",
        "class Plain: UIViewController {\n  let list = UITableView()\n"
-       "  override func loadView() { view = list }\n"
-       "  func f() { addChild(ChildController()) }\n}\n",
+       "  override func loadView() { view = list }\n}\n",
        {"Plain"},
        {"Plain"}},
       {"a context-menu preview",
@@ -298,18 +309,22 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeReportsOnlyScreensTheProjectShowsUntit
   const std::string screens =
       "class Detail: UIViewController {}\nclass Settings: UITableViewController {}\n";
   const std::vector<ProjectCase> cases = {
-      {"pushed and presented from other files, untitled",
+      {"pushed and shown from other files, untitled",
        screens,
        {"func a(nav: UINavigationController) { nav.pushViewController(Detail(), animated: true) "
         "}\n",
-        "func b() { let s = Settings(style: .plain)\n present(s, animated: true) }\n"},
+        "func b() { let s = Settings(style: .plain)\n show(s, sender: nil) }\n"},
        {"Detail", "Settings"}},
-      {"a navigation, tab or window root",
-       screens + "class Home: UIViewController {}\n",
+      {"a navigation or tab root",
+       screens,
        {"let nav = UINavigationController(rootViewController: Detail())\n"
-        "func f(tabs: UITabBarController) { tabs.viewControllers = [Settings()] }\n"
-        "func g() { window.rootViewController = Home() }\n"},
-       {"Detail", "Settings", "Home"}},
+        "func f(tabs: UITabBarController) { tabs.viewControllers = [Settings()] }\n"},
+       {"Detail", "Settings"}},
+      {"presented bare, or a window's root: no bar shows a title (an overlay, a blocking page)",
+       screens,
+       {"func f() { let s = Settings()\n present(s, animated: true) }\n"
+        "func g() { window.rootViewController = Detail() }\n"},
+       {}},
       {"never shown by the project (a storyboard's, a library's)", screens, {}, {}},
       {"titled by the presenter, its title view, a title argument or an extension",
        screens + "class Home: UIViewController {}\nclass Card: UIViewController {}\n",
@@ -326,6 +341,16 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeReportsOnlyScreensTheProjectShowsUntit
         "  push(Results())\n  let tip = Tip()\n  tip.modalPresentationStyle = .popover\n"
         "  present(tip, animated: true)\n}\n"},
        {}},
+      {"controllers that embed children or borrow a child's navigation item",
+       "class Filters: UIViewController { func setUp() { addChild(nav) } }\n"
+       "class TopBottom: UIViewController { "
+       "override var navigationItem: UINavigationItem { top.navigationItem } }\n",
+       {"func f() { show(Filters(), sender: nil); show(TopBottom(), sender: nil) }\n"},
+       {}},
+      {"a popover by its own choice",
+       "class Tip: UIViewController { init() { modalPresentationStyle = .popover } }\n",
+       {"func f() { show(Tip(), sender: nil) }\n"},
+       {}},
       {"containers of other screens",
        "class Flow: UINavigationController {}\nclass Tabs: UITabBarController {}\n"
        "class Split: UISplitViewController {}\nclass Pager: UIPageViewController {}\n",
@@ -341,6 +366,27 @@ TEST(UIKitScreenTitleRuleTest, PreciseModeReportsOnlyScreensTheProjectShowsUntit
     // The default mode reports every untitled controller of the file, whatever the project.
     EXPECT_EQ(runRule<UIKitScreenTitleRule>(c.source).size(),
               static_cast<size_t>(std::count(c.source.begin(), c.source.end(), '\n')));
+  }
+}
+
+TEST(UIKitScreenTitleRuleTest, PreciseModeLeavesTestTargetsAlone) {
+  const std::string source = "class MockChild: UIViewController {}\n";
+  struct PathCase {
+    std::string path;
+    size_t precise;
+  };
+  const std::vector<PathCase> cases = {
+      {"App/Scenes/Detail.swift", 1},
+      {"App/Scenes/__tests__/Mock Objects/MockChild.swift", 0},
+      {"AppTests/Scenes/MockChild.swift", 0},
+      {"Packages/Feature/TestKit/MockChild.swift", 0},
+      {"App/Scenes/DetailTests.swift", 0},
+      {"App/Contests/Detail.swift", 1},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(testing::runRulePrecise<UIKitScreenTitleRule>(source, c.path).size(), c.precise);
+    EXPECT_EQ(runRule<UIKitScreenTitleRule>(source, c.path).size(), 1u);
   }
 }
 

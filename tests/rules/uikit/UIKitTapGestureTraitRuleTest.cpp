@@ -50,6 +50,11 @@ TEST(UIKitTapGestureTraitRuleTest, ReportsTapsOnViewsNeverAnnounced) {
        "    let tap = UITapGestureRecognizer(target: self, action: #selector(tapped))\n"
        "    addGestureRecognizer(tap)\n  }\n}",
        {4}},
+      // A trait bound on another view, or set on the subview, announces only that view.
+      {"final class DayCell: UIView {\n  let stack = UIStackView()\n  func setUp() {\n"
+       "    stack.addGestureRecognizer(UITapGestureRecognizer(target: self, action: #selector(t)))"
+       "\n    model.$traits.assign(to: \\.accessibilityTraits, on: label)\n  }\n}",
+       {4}},
       // A trait that is not a button's does not announce the tap.
       {inController("    avatarView.accessibilityTraits = .image\n"
                     "    avatarView.addGestureRecognizer(UITapGestureRecognizer(target: self, "
@@ -80,6 +85,21 @@ TEST(UIKitTapGestureTraitRuleTest, LeavesAnnouncedControlsBackgroundsAndShortcut
       {"final class ChoiceView: UIView {\n"
        "  override var accessibilityTraits: UIAccessibilityTraits { get { .button } set {} }\n"
        "  func setUp() {\n"
+       "    addGestureRecognizer(UITapGestureRecognizer(target: self, action: #selector(t)))\n"
+       "  }\n}",
+       {}},
+      // Traits a model binds, and a view inside an element that is itself a button.
+      {"final class DayView: UIView {\n  func setUp() {\n"
+       "    subscriptions = [model.$traits.assign(to: \\.accessibilityTraits, on: self)]\n"
+       "    addGestureRecognizer(UITapGestureRecognizer(target: self, action: #selector(t)))\n"
+       "  }\n}",
+       {}},
+      {"final class DayCell: UIView {\n  let stack = UIStackView()\n  func setUp() {\n"
+       "    stack.addGestureRecognizer(UITapGestureRecognizer(target: self, action: #selector(t)))"
+       "\n    accessibilityTraits = [.button]\n  }\n}",
+       {}},
+      // A tap that dismisses a toast, set up for that purpose.
+      {"final class ToastView: UIView {\n  func configureDismissRecognizer() {\n"
        "    addGestureRecognizer(UITapGestureRecognizer(target: self, action: #selector(t)))\n"
        "  }\n}",
        {}},

@@ -1,10 +1,14 @@
 #include "rules/uikit/toolkit/UIKitAnimationMotion.h"
 
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "rules/toolkit/AssignmentTarget.h"
+#include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/OwnCallables.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/words/ControlNames.h"
@@ -122,7 +126,111 @@ std::string_view wrapperName(SyntaxNode scope) {
   return {};
 }
 
+// Beyond it a translation slides content rather than nudging it.
+constexpr double kLargestNudge = 24.0;
+// Between these a scale is press or pulse feedback.
+constexpr double kSmallestFeedbackScale = 0.8;
+constexpr double kLargestFeedbackScale = 1.2;
+
+using NumericConstants = std::map<std::string_view, double, std::less<>>;
+
+// A number written out (`-20`, `0.95`) or a constant of the file holding one (`-amount`).
+std::optional<double> numberIn(std::string_view text, const NumericConstants& constants) {
+  double sign = 1;
+  if (text.starts_with('-')) {
+    sign = -1;
+    text.remove_prefix(1);
+  }
+  if (const auto constant = constants.find(text); constant != constants.end()) {
+    return sign * constant->second;
+  }
+  const std::string digits(text);
+  char* end = nullptr;
+  const double number = std::strtod(digits.c_str(), &end);
+  if (digits.empty() || end != digits.c_str() + digits.size()) return std::nullopt;
+  return sign * number;
+}
+
+// `view.transform = ...`: whether the new transform slides, turns or zooms noticeably.
+bool isLargeTransform(SyntaxNode value, const NumericConstants& constants) {
+  const std::string_view text = value.trimmedText();
+  if (text == ".identity" || text.ends_with("AffineTransform.identity") ||
+      text.ends_with("CATransform3DIdentity")) {
+    return false;  // back to rest: the move away is judged where it happens
+  }
+  if (!value.is(NodeKind::CallExpr)) return true;
+  const bool scale = text.find("scaleX:") != std::string_view::npos;
+  const bool translation = text.find("translationX:") != std::string_view::npos;
+  if (!scale && !translation) return true;
+  for (SyntaxNode argument : value.arguments()) {
+    const std::optional<double> number = numberIn(argument.expression().trimmedText(), constants);
+    if (!number) return true;
+    if (scale && (*number < kSmallestFeedbackScale || *number > kLargestFeedbackScale)) {
+      return true;
+    }
+    if (translation && (*number > kLargestNudge || *number < -kLargestNudge)) return true;
+  }
+  return false;
+}
+
+bool hasLargeTransform(SyntaxNode block, const NumericConstants& constants) {
+  for (SyntaxNode node : block.descendants()) {
+    if (!node.is(NodeKind::SequenceExpr)) continue;
+    const auto assignment = simpleAssignment(node);
+    if (!assignment) continue;
+    const SyntaxNode target = assignment->target;
+    const std::string_view member = target.is(NodeKind::MemberAccess) ? target.memberName()
+                                    : target.is(NodeKind::DeclRef)    ? target.baseName()
+                                                                      : std::string_view{};
+    if ((member == "transform" || member == "transform3D") &&
+        isLargeTransform(assignment->value, constants)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool isSelfOrBare(SyntaxNode callee) {
+  if (callee.is(NodeKind::DeclRef)) return true;
+  return callee.is(NodeKind::MemberAccess) && callee.base().is(NodeKind::DeclRef) &&
+         callee.base().baseName() == "self";
+}
+
+// A view (not a screen's controller) laying out only itself: its own subviews move inside its
+// bounds, as an indicator follows the selected tab.
+bool laysOutOnlyItself(SyntaxNode block, SyntaxNode call) {
+  const SyntaxNode type = enclosingTypeDeclaration(call);
+  if (!type || type.name().ends_with("Controller")) return false;
+  bool laysOut = false;
+  for (SyntaxNode node : block.descendants()) {
+    if (!node.is(NodeKind::CallExpr)) continue;
+    if (calleeMemberName(node) != "layoutIfNeeded" && calleeName(node) != "layoutIfNeeded") {
+      return false;
+    }
+    if (!isSelfOrBare(node.calledExpression())) return false;
+    laysOut = true;
+  }
+  return laysOut;
+}
+
 }  // namespace
+
+bool UIKitAnimationMotion::movesNoticeably(SyntaxNode call) const {
+  if (!moves(call)) return false;
+  const std::string_view kind = calleeMemberName(call);
+  if (kind == "performSystemAnimation" || kind == "animateKeyframes" || optionsMove(call)) {
+    return true;
+  }
+  SyntaxNode block = animationBlock(call);
+  if (block && !block.is(NodeKind::ClosureExpr)) {
+    const SyntaxNode stored = closureStoredIn(block, call);
+    if (!stored) return static_cast<bool>(argumentLabeled(call, "usingSpringWithDamping"));
+    block = stored;
+  }
+  if (!block) return false;
+  if (argumentLabeled(call, "usingSpringWithDamping")) return !laysOutOnlyItself(block, call);
+  return hasLargeTransform(block, numericConstants_);
+}
 
 UIKitAnimationMotion::UIKitAnimationMotion(SyntaxNode root) : root_(root) {
   // First pass: what moves by itself, the functions, and closures stored in variables.
@@ -132,9 +240,14 @@ UIKitAnimationMotion::UIKitAnimationMotion(SyntaxNode root) : root_(root) {
     if (node.is(NodeKind::FunctionDecl) && node.body()) {
       functionBodies.emplace(node.name(), node.body());
     } else if (node.is(NodeKind::PatternBinding) &&
-               node.pattern().is(NodeKind::IdentifierPattern) &&
-               node.initializerValue().is(NodeKind::ClosureExpr)) {
-      storedClosures_.emplace(node.pattern().name(), node.initializerValue());
+               node.pattern().is(NodeKind::IdentifierPattern)) {
+      const SyntaxNode value = node.initializerValue();
+      if (value.is(NodeKind::ClosureExpr)) {
+        storedClosures_.emplace(node.pattern().name(), value);
+      } else if (value.is(NodeKind::IntegerLiteral) || value.is(NodeKind::FloatLiteral)) {
+        numericConstants_.emplace(node.pattern().name(),
+                                  std::strtod(std::string(value.trimmedText()).c_str(), nullptr));
+      }
     }
   }
   // Second pass: calls of the functions whose own bodies move something (one level deep).

@@ -27,6 +27,15 @@ class UIKitAnimationMotion {
   // the file never calls) may do anything and counts as moving.
   bool moves(SyntaxNode call) const;
 
+  // Of the animations that move, those a person with motion sensitivity notices: a loop, a
+  // flip or curl, a system animation, keyframes, a spring (it overshoots and bounces), or a
+  // block that slides, turns or zooms a view through its transform (a translation beyond
+  // 24 pt, any rotation, a scale outside 0.8-1.2, or a transform the file cannot read).
+  // Not noticed: layout changes without a spring (a bar shown or hidden), a view springing
+  // only its own layout (an indicator following a tab), a nudge of a few points (numbers
+  // written or held in a constant of the file) and a return to `.identity`.
+  bool movesNoticeably(SyntaxNode call) const;
+
  private:
   // The closure `variable` was declared with before `call`, or null.
   SyntaxNode closureStoredIn(SyntaxNode variable, SyntaxNode call) const;
@@ -39,7 +48,8 @@ class UIKitAnimationMotion {
 
   NodeIndexSet movingChanges_;  // assignments and calls that move something
   NodeIndexSet movingCalls_;    // calls of the file's functions whose bodies move something
-  std::multimap<std::string_view, SyntaxNode> storedClosures_;  // `let name = { }`, in order
+  std::multimap<std::string_view, SyntaxNode> storedClosures_;        // `let name = { }`, in order
+  std::map<std::string_view, double, std::less<>> numericConstants_;  // `let name = 20.0`
 };
 
 }  // namespace kestrivane::rules
