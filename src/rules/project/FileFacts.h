@@ -18,6 +18,7 @@ enum class FactKind : char {
                          // through another value (`cell.iconView.accessibilityLabel = ...`)
   instantiated = 'I',    // `name(...)` is called somewhere: the type is made
   hiddenInstance = 'H',  // `name(...)` is made somewhere with `.accessibilityHidden(true)`
+  announcedView = 'B',   // the body of view type `name` adds a button or link trait
 };
 
 struct Fact {

@@ -56,6 +56,9 @@ ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
       case FactKind::hiddenInstance:
         table.hiddenInstances_.insert(fact.name);
         break;
+      case FactKind::announcedView:
+        table.announcedViews_.insert(fact.name);
+        break;
     }
   }
   table.digest_ = Fingerprint::sha256Hex(all.serialize());
