@@ -131,7 +131,7 @@ TEST(SwiftUITapGestureTraitRuleTest, LeavesAnnouncedHiddenAndConvenienceTapsAlon
 
 TEST(SwiftUITapGestureTraitRuleTest, ReadsWhetherAViewTypeOfAnotherFileAnnouncesItself) {
   const std::string screen =
-      "struct Picker: View {\n  var body: some View {\n"
+      "struct ProductList: View {\n  var body: some View {\n"
       "    ProductRow(model: model).padding().onTapGesture { select() }\n  }\n}";
   const struct {
     std::string rowFile;
