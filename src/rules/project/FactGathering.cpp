@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/project/AnnouncedViews.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -200,6 +201,7 @@ class Gatherer {
       inherited += bareType(type.trimmedText());
     }
     facts_.add(FactKind::typeDeclared, node.name(), inherited);
+    if (bodyAnnouncesControl(node)) facts_.add(FactKind::announcedView, node.name());
   }
 
   void call(SyntaxNode node) {

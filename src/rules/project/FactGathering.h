@@ -7,7 +7,9 @@ namespace kestrivane::rules {
 
 // The facts a file contributes to the project table (see FactKind): the types it declares,
 // the controllers it shows, embeds or titles, the view properties it labels from outside and
-// the types it makes. Values are typed as far as one file tells: a constructor call
+// the types it makes
+// and the view types whose body announces a button. Values are typed as far as one file tells: a
+// constructor call
 // (`Detail()`, `Detail.make()`), a cast (`... as! Detail`) or a variable of the file declared
 // or initialised with a type.
 FileFacts gatherFileFacts(SyntaxNode root);

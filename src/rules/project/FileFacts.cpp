@@ -15,7 +15,7 @@ std::string cleaned(std::string_view text) {
 }
 
 bool isKnownKind(char letter) {
-  return std::string_view("TSNLAIHM").find(letter) != std::string_view::npos;
+  return std::string_view("TSNLAIHMB").find(letter) != std::string_view::npos;
 }
 
 }  // namespace

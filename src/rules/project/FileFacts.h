@@ -19,6 +19,7 @@ enum class FactKind : char {
   instantiated = 'I',    // `name(...)` is called somewhere: the type is made
   hiddenInstance = 'H',  // `name(...)` is made somewhere with `.accessibilityHidden(true)`
   motionCheck = 'M',     // the function or property `name` reads the Reduce Motion setting
+  announcedView = 'B',   // the body of view type `name` adds a button or link trait
 };
 
 struct Fact {

@@ -59,6 +59,9 @@ ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
       case FactKind::motionCheck:
         table.motionChecks_.insert(fact.name);
         break;
+      case FactKind::announcedView:
+        table.announcedViews_.insert(fact.name);
+        break;
     }
   }
   table.digest_ = Fingerprint::sha256Hex(all.serialize());

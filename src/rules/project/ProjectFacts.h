@@ -41,6 +41,8 @@ class ProjectFacts {
   bool isAlwaysHidden(std::string_view type) const {
     return has(hiddenInstances_, type) && !has(instantiated_, type);
   }
+  // The body of this view type announces a button or link to VoiceOver.
+  bool isAnnouncedView(std::string_view type) const { return has(announcedViews_, type); }
 
  private:
   using NameSet = std::set<std::string, std::less<>>;
@@ -53,6 +55,7 @@ class ProjectFacts {
   NameSet instantiated_;
   NameSet hiddenInstances_;
   NameSet motionChecks_;
+  NameSet announcedViews_;
   std::map<std::string, std::vector<std::string>, std::less<>> supertypes_;
   std::string digest_;
 };

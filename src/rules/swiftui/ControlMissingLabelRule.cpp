@@ -4,6 +4,7 @@
 
 #include "rules/framework/FindingBuilder.h"
 #include "rules/swiftui/toolkit/AccessibilityModifier.h"
+#include "rules/swiftui/toolkit/ControlLabel.h"
 #include "rules/swiftui/toolkit/SwiftUIControls.h"
 #include "rules/toolkit/RuleSupport.h"
 
@@ -84,6 +85,21 @@ bool isCombiningChildren(SyntaxNode modifier) {
   return children && children.expression().trimmedText() == ".combine";
 }
 
+bool mentionsStyle(SyntaxNode modifier, std::string_view style) {
+  const std::string lowered = lowercased(modifier.text());
+  return lowered.find("pickerstyle") != std::string::npos &&
+         lowered.find(style) != std::string::npos;
+}
+
+// A style whose choices are elements that read their own text: the segments of a segmented
+// picker (also when the style is chosen conditionally, `.if(wide) { $0.pickerStyle(...) }`),
+// the day cells of a graphical date picker, each read with its full date.
+bool drawsSelfNamingChoices(SyntaxNode modifier, std::string_view control) {
+  if (control == "Picker") return mentionsStyle(modifier, "segmented");
+  if (control == "DatePicker") return mentionsStyle(modifier, "graphical");
+  return false;
+}
+
 // Something other than the label names the control, or nobody meets it.
 bool isNamedOtherwise(SyntaxNode call, std::string_view control) {
   if (argumentLabeled(call, "prompt")) return true;
@@ -93,14 +109,15 @@ bool isNamedOtherwise(SyntaxNode call, std::string_view control) {
         hidesFromAccessibility(modifier) || offersAccessibilityAction(modifier)) {
       return true;
     }
-    // Each segment of a segmented picker is a button that reads its own text.
-    if (control == "Picker" && isModifierCall(modifier, "pickerStyle") &&
-        modifier.argumentList().text().find("segmented") != std::string_view::npos) {
-      return true;
-    }
+    if (drawsSelfNamingChoices(modifier, control)) return true;
   }
   for (SyntaxNode ancestor = call.parent(); ancestor; ancestor = ancestor.parent()) {
     if (isCallNamed(ancestor, "LabeledContent")) return true;
+    // A picker in a menu's content is drawn inline: each choice is a menu item with its text.
+    if (control == "Picker" && isCallNamed(ancestor, "Menu") &&
+        !controlLabelOf(ancestor).contains(call)) {
+      return true;
+    }
   }
   return false;
 }

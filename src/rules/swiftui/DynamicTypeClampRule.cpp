@@ -76,8 +76,12 @@ bool showsText(SyntaxNode view) {
   return !pictures;
 }
 
+// Appended rather than `"." + std::string(...)`, which GCC 12 at -O3 misreads as an
+// overlapping copy (-Wrestrict).
 std::string sizeName(int index) {
-  return "." + std::string(kSizes[static_cast<size_t>(index)]);
+  std::string name = ".";
+  name += kSizes[static_cast<size_t>(index)];
+  return name;
 }
 
 }  // namespace

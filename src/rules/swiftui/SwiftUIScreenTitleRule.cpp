@@ -97,8 +97,9 @@ void SwiftUIScreenTitleRule::visit(SyntaxNode node) {
   }
   // Precise mode also accepts the other ways of titling a screen, and leaves wrappers to the
   // screen they show.
-  if (context().precise() && (containsScreenTitle(node) || delegatesScreenTitle(node) ||
-                              usesTitledHelper(node) || hostsSearchOfTitledView(node))) {
+  if (context().precise() &&
+      (containsScreenTitle(node) || delegatesScreenTitle(node) || usesTitledHelper(node) ||
+       hostsSearchOfTitledView(node) || hidesNavigationBar(node))) {
     return;
   }
   processedPositions_.insert(key);

@@ -1,11 +1,14 @@
 #include "rules/swiftui/SwiftUITapGestureTraitRule.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "rules/framework/FindingBuilder.h"
 #include "rules/swiftui/toolkit/ControlLabel.h"
 #include "rules/swiftui/toolkit/ModifierChain.h"
 #include "rules/swiftui/toolkit/SwiftUIControls.h"
+#include "rules/swiftui/toolkit/gestures/AnnouncedContent.h"
+#include "rules/swiftui/toolkit/gestures/SameActionControl.h"
 #include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/RuleSupport.h"
 
@@ -44,17 +47,28 @@ bool isBackdrop(SyntaxNode view) {
   return isCallNamedAny(view, {"Rectangle", "Spacer"});
 }
 
-bool mentionsFocusOrKeyboard(std::string_view text) {
-  const std::string lowered = lowercased(text);
-  for (std::string_view word : {"focus", "keyboard", "endediting", "resignfirstresponder"}) {
+bool mentionsAny(std::string_view lowered, std::initializer_list<std::string_view> words) {
+  for (std::string_view word : words) {
     if (lowered.find(word) != std::string::npos) return true;
   }
   return false;
 }
 
-// The tap's closure only moves the focus or dismisses the keyboard (`isFocused = false`,
-// `hideKeyboard()`): the field it serves is reachable on its own.
-bool onlyMovesFocus(SyntaxNode tap) {
+// Moves the focus or dismisses the keyboard (`isFocused = false`, `hideKeyboard()`), or
+// dismisses a passing message (`dismissTooltip()`, `showTooltip = false`,
+// `clearNotice()`): the field it serves is reachable on its own, and the message goes away
+// by itself.
+bool onlyTidiesUp(std::string_view statement) {
+  const std::string lowered = lowercased(statement);
+  if (mentionsAny(lowered, {"focus", "keyboard", "endediting", "resignfirstresponder"})) {
+    return true;
+  }
+  return mentionsAny(lowered, {"tooltip", "notice", "toast", "snackbar"}) &&
+         mentionsAny(lowered, {"dismiss", "hide", "clear", "= false", "= nil"});
+}
+
+// The tap's closure only tidies up (see above) and does nothing a person would look for.
+bool onlyTidiesUpAfterTap(SyntaxNode tap) {
   SyntaxNode closure = tap.trailingClosure();
   if (!closure) {
     const SyntaxNode perform = argumentLabeled(tap, "perform");
@@ -67,7 +81,7 @@ bool onlyMovesFocus(SyntaxNode tap) {
     for (SyntaxNode statement : list.children()) {
       if (statement.trimmedText().starts_with("//")) continue;
       ++statements;
-      if (!mentionsFocusOrKeyboard(statement.trimmedText())) return false;
+      if (!onlyTidiesUp(statement.trimmedText())) return false;
     }
   }
   return statements > 0;
@@ -84,6 +98,12 @@ bool isInControlStyle(SyntaxNode tap) {
     }
   }
   return false;
+}
+
+// The view below the tap, with the modifiers applied before it.
+SyntaxNode modifiedByTap(SyntaxNode tap) {
+  const SyntaxNode callee = tap.calledExpression();
+  return callee.is(NodeKind::MemberAccess) ? callee.base() : SyntaxNode{};
 }
 
 bool isAnnouncedOrHidden(SyntaxNode tap) {
@@ -115,11 +135,18 @@ const RuleInfo& SwiftUITapGestureTraitRule::staticInfo() {
 
 void SwiftUITapGestureTraitRule::visit(SyntaxNode node) {
   if (!context().precise() || !isTapGestureModifier(node)) return;
-  if (isMultipleTap(node) || onlyMovesFocus(node)) return;
+  if (isMultipleTap(node) || onlyTidiesUpAfterTap(node)) return;
   const SyntaxNode view = tappedView(node);
   if (isControlCall(view) || isBackdrop(view)) return;
   if (enclosingButtonOrLinkLabelling(node) || isInControlStyle(node)) return;
   if (isAnnouncedOrHidden(node)) return;
+  // A row that is, or holds, an element announced as a button: activating it taps the row.
+  // Or it holds a button that runs what the tap runs.
+  if (const SyntaxNode modified = modifiedByTap(node);
+      modified && (holdsAnnouncedElement(modified, context().projectFacts()) ||
+                   holdsButtonWithSameAction(modified, node))) {
+    return;
+  }
   report(makeModifierFinding(
       staticInfo(), context(), node,
       FindingText{

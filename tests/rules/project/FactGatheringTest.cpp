@@ -85,6 +85,15 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "  Icon().padding().accessibilityHidden(true)\n  Tag()\n  "
        "Tag().accessibilityHidden(false)\n}\n",
        {"H Badge", "H Icon", "I Tag"}},
+      {"view types whose body announces a button or link",
+       "struct Row: View {\n  var body: some View {\n    HStack { Text(name) }\n"
+       "      .accessibilityAddTraits([.isButton, .isSelected])\n  }\n}\n"
+       "struct Chip: View {\n  var body: some View { Text(name).accessibility(addTraits: .isLink) "
+       "}\n}\n"
+       "struct Title: View {\n  var body: some View { Text(name).accessibilityAddTraits(.isHeader) "
+       "}\n"
+       "  var other: some View { Text(name).accessibilityAddTraits(.isButton) }\n}\n",
+       {"B Chip", "B Row", "I HStack", "I Text", "T Chip View", "T Row View", "T Title View"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

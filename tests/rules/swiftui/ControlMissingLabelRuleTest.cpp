@@ -44,6 +44,16 @@ TEST(ControlMissingLabelRuleTest, ReportsControlsWithEmptyOrAbsentLabels) {
       {"HStack {\n  Text(\"Wi-Fi\")\n  Toggle(\"\", isOn: $on).labelsHidden()\n}",
        {"3 Toggle without a label"}},
       {"SwiftUI.Toggle(\"\", isOn: $on)", {"1 Toggle without a label"}},
+      // Styles whose choices do not name themselves keep the report.
+      {"Picker(\"\", selection: $s) { Text(\"A\") }.pickerStyle(.wheel)",
+       {"1 Picker without a label"}},
+      {"DatePicker(\"\", selection: $d).datePickerStyle(.compact)",
+       {"1 DatePicker without a label"}},
+      // A picker in a menu's label is not drawn as the menu's items.
+      {"Menu {\n  Button(\"A\") { }\n} label: {\n  Picker(\"\", selection: $s) { Text(\"A\") }\n}",
+       {"4 Picker without a label"}},
+      // Only pickers are drawn inline in a menu.
+      {"Menu(\"Size\") {\n  Slider(value: $v)\n}", {"2 Slider without a label"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(titlesOf(testing::runRulePrecise<ControlMissingLabelRule>(c.source)), c.expected)
@@ -75,6 +85,19 @@ TEST(ControlMissingLabelRuleTest, LeavesNamedControlsAlone) {
        {}},
       // Segments of a segmented picker read their own text.
       {"Picker(\"\", selection: $tab) { Text(\"Day\") }.pickerStyle(.segmented)", {}},
+      {"Picker(\"\", selection: $tab) { Text(\"Day\") }.pickerStyle(SegmentedPickerStyle())", {}},
+      // A style chosen conditionally still draws segments on wide screens.
+      {"Picker(selection: $f, label: EmptyView()) { Text(\"All\") }\n"
+       "  .if(wide) { $0.pickerStyle(.segmented) }",
+       {}},
+      // Each day cell of a calendar is read with its full date.
+      {"DatePicker(\"\", selection: $end).datePickerStyle(.graphical)", {}},
+      {"DatePicker(\"\", selection: $end).datePickerStyle(GraphicalDatePickerStyle())", {}},
+      // A picker in a menu's content is drawn as menu items that read their own text.
+      {"Menu {\n  Picker(\"\", selection: $type) { Text(\"Line\") }\n} label: {\n"
+       "  Text(\"Chart\")\n}",
+       {}},
+      {"Menu(\"Sort\") {\n  Picker(\"\", selection: $sort) { Text(\"Name\") }\n}", {}},
       {"Slider(value: $v).accessibilityHidden(true)", {}},
       {"Button(\"\") { }", {}},
   };

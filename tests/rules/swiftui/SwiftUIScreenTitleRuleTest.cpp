@@ -183,6 +183,12 @@ TEST(SwiftUIScreenTitleRuleTest, PreciseModeAcceptsOtherTitlesAndLeavesWrappersA
        "LoginView() }\n}\nNavigationStack {\n  switch state {\n  case .a: AView()\n  case .b: "
        "BView()\n  }\n}",
        2, 0},
+      {"a branch compiled in debug builds only",
+       "NavigationStack {\n  switch tab {\n  case .a: AView()\n  case .b:\n    #if DEBUG\n"
+       "    BView()\n    #else\n    EmptyView()\n    #endif\n  }\n}",
+       1, 0},
+      {"a branch that only shows nothing",
+       "NavigationStack {\n  if ready { AView() } else { EmptyView() }\n}", 1, 1},
       {"a branch built here",
        "NavigationStack {\n  if loggedIn { HomeView() } else { List { } }\n}", 1, 1},
       {"properties and functions of the file", helpers, 4, 2},
@@ -192,6 +198,16 @@ TEST(SwiftUIScreenTitleRuleTest, PreciseModeAcceptsOtherTitlesAndLeavesWrappersA
        3, 3},
       {"more than one view", "NavigationView {\n  Sidebar()\n  Detail()\n}", 1, 1},
       {"empty content", "NavigationStack { }", 1, 1},
+      {"a hidden navigation bar shows no title",
+       "NavigationStack {\n  VStack { Header() }\n    .navigationBarHidden(true)\n}\n"
+       "NavigationStack { List { }.toolbar(.hidden) }\n"
+       "NavigationStack { List { }.toolbar(.hidden, for: .navigationBar) }",
+       3, 0},
+      {"a bar shown, or another bar hidden, still needs a title",
+       "NavigationStack { List { }.navigationBarHidden(false) }\n"
+       "NavigationStack { List { }.toolbar(.hidden, for: .tabBar) }\n"
+       "NavigationStack { List { }.toolbar(.visible) }",
+       3, 3},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);

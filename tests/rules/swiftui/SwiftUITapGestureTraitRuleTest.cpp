@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -41,6 +42,22 @@ TEST(SwiftUITapGestureTraitRuleTest, ReportsTappableViewsNothingAnnounces) {
       {"Card().accessibilityAddTraits(.isButton)\n"
        "  .overlay { Text(\"More\").onTapGesture { more() } }",
        {2}},
+      // Closing something is a control's job; only tidying up a tooltip is not.
+      {"Text(\"Close\").onTapGesture { dismiss() }", {1}},
+      {"Image(systemName: \"info.circle\").onTapGesture { showTooltip = true }", {1}},
+      // A button in the row that does something else leaves the row's own action unreachable.
+      {"HStack {\n  Text(line.title)\n  Button { remove() } label: { Image(systemName: \"trash\") "
+       "}\n"
+       "}\n.onTapGesture { edit() }",
+       {5}},
+      {"HStack {\n  Button(\"Close\", action: dismissAction)\n}\n.onTapGesture { tapAction() }",
+       {4}},
+      // A view type of the file whose body adds a trait that is not a button's.
+      {"struct Row: View {\n  var body: some View {\n    "
+       "Text(name).accessibilityAddTraits(.isHeader)\n"
+       "  }\n}\nstruct Screen: View {\n  var body: some View {\n"
+       "    Row().onTapGesture { open() }\n  }\n}",
+       {8}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(linesOf(testing::runRulePrecise<SwiftUITapGestureTraitRule>(c.source)), c.expected)
@@ -80,10 +97,62 @@ TEST(SwiftUITapGestureTraitRuleTest, LeavesAnnouncedHiddenAndConvenienceTapsAlon
       {"Form { }.onTapGesture {\n  // Dismiss the keyboard\n  isFocused = false\n}", {}},
       {"VStack { }.onTapGesture { hideKeyboard() }", {}},
       {"TextEditorBox().onTapGesture { focusAmountInput = true }", {}},
+      {"Card().onTapGesture {\n  dismissTooltip()\n}", {}},
+      {"Card().onTapGesture { showDiscountTooltip = false }", {}},
+      {"NoticeView(notice).onTapGesture {\n  performClearNoticeTask()\n}", {}},
+      // The row holds a button that runs exactly what the tap runs.
+      {"HStack {\n  Text(line.title)\n  Button {\n    viewModel.editShippingLine()\n  } label: {\n"
+       "    Image(systemName: \"pencil\")\n  }\n}\n.onTapGesture {\n  "
+       "viewModel.editShippingLine()\n}",
+       {}},
+      {"HStack {\n  Text(name)\n  Button(action: edit) { Image(systemName: \"pencil\") }\n}\n"
+       ".onTapGesture(perform: edit)",
+       {}},
+      {"HStack {\n  Text(name)\n  Button(\"Edit\") { edit(item) }\n}\n.onTapGesture { edit(item) }",
+       {}},
+      // A view in the tapped row is announced as a button: activating it taps the row.
+      {"GridRow {\n  Text(title)\n  Image(systemName: \"chevron.down\")\n"
+       "    .accessibilityAddTraits(.isButton)\n}\n.onTapGesture { expanded.toggle() }",
+       {}},
+      {"VStack {\n  HStack { Text(name) }\n    .accessibilityAddTraits([.isHeader, .isButton])\n}\n"
+       ".onTapGesture { select() }",
+       {}},
+      // A view type of the file whose body announces itself as a button.
+      {"struct PluginRow: View {\n  var body: some View {\n    HStack { Text(name) }\n"
+       "      .accessibilityAddTraits([.isButton])\n  }\n}\nstruct Screen: View {\n"
+       "  var body: some View {\n    PluginRow().onTapGesture { select() }\n  }\n}",
+       {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(linesOf(testing::runRulePrecise<SwiftUITapGestureTraitRule>(c.source)), c.expected)
         << c.source;
+  }
+}
+
+TEST(SwiftUITapGestureTraitRuleTest, ReadsWhetherAViewTypeOfAnotherFileAnnouncesItself) {
+  const std::string screen =
+      "struct ProductList: View {\n  var body: some View {\n"
+      "    ProductRow(model: model).padding().onTapGesture { select() }\n  }\n}";
+  const struct {
+    std::string rowFile;
+    std::vector<int64_t> expected;
+  } cases[] = {
+      {"struct ProductRow: View {\n  var body: some View {\n    HStack { Text(name) }\n"
+       "      .accessibilityElement(children: .ignore)\n      .accessibilityAddTraits(.isButton)\n"
+       "  }\n}",
+       {}},
+      {"struct ProductRow: View {\n  var body: some View {\n    HStack { Text(name) }\n"
+       "      .accessibilityAddTraits(.isStaticText)\n  }\n}",
+       {3}},
+      // A button trait outside the type's body does not announce the type.
+      {"struct ProductRow: View {\n  var body: some View { Text(name) }\n"
+       "  var preview: some View { Text(name).accessibilityAddTraits(.isButton) }\n}",
+       {3}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(linesOf(testing::runRuleInProject<SwiftUITapGestureTraitRule>(screen, {c.rowFile})),
+              c.expected)
+        << c.rowFile;
   }
 }
 

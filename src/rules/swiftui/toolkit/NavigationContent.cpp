@@ -78,8 +78,13 @@ SyntaxNode findDeclaration(SyntaxNode scope, std::string_view name) {
 
 class WrapperCheck {
  public:
+  // One view; an `EmptyView()` beside it is the other side of a compile-time condition
+  // (`#if DEBUG` ... `#else EmptyView() #endif`) and shows nothing.
   bool statements(SyntaxNode block, int depth) const {
-    std::vector<SyntaxNode> items = block.statements();
+    std::vector<SyntaxNode> items;
+    for (SyntaxNode node : block.statements()) {
+      if (!isCallNamed(node, "EmptyView")) items.push_back(node);
+    }
     return items.size() == 1 && item(items.front(), depth);
   }
 

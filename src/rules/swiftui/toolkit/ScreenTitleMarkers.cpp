@@ -12,7 +12,28 @@ bool isPrincipalToolbarItem(SyntaxNode node) {
   return placement.is(NodeKind::MemberAccess) && placement.memberName() == "principal";
 }
 
+bool isHidingBar(SyntaxNode node) {
+  if (isModifierCall(node, "navigationBarHidden")) {
+    const SyntaxNode first = node.firstArgument();
+    return first && first.expression().trimmedText() == "true";
+  }
+  if (!isModifierCall(node, "toolbar") && !isModifierCall(node, "toolbarVisibility")) {
+    return false;
+  }
+  const SyntaxNode first = node.firstArgument();
+  if (!first || first.hasLabel() || first.expression().trimmedText() != ".hidden") return false;
+  const SyntaxNode bars = argumentLabeled(node, "for");
+  return !bars || bars.expression().trimmedText().find("navigationBar") != std::string_view::npos;
+}
+
 }  // namespace
+
+bool hidesNavigationBar(SyntaxNode node) {
+  for (SyntaxNode descendant : node.descendants()) {
+    if (isHidingBar(descendant)) return true;
+  }
+  return false;
+}
 
 bool containsScreenTitle(SyntaxNode node) {
   for (SyntaxNode descendant : node.descendants()) {

@@ -9,4 +9,9 @@ namespace kestrivane::rules {
 // where the title goes (`ToolbarItem(placement: .principal)`).
 bool containsScreenTitle(SyntaxNode node);
 
+// True when a descendant of `node` hides the navigation bar (`.navigationBarHidden(true)`,
+// `.toolbar(.hidden)`, `.toolbar(.hidden, for: .navigationBar)`): the screen draws its own
+// heading, and a navigation title would not be shown.
+bool hidesNavigationBar(SyntaxNode node);
+
 }  // namespace kestrivane::rules
