@@ -50,7 +50,8 @@ struct FileAnalysisResult {
   std::optional<std::string> error;
   bool cacheHit = false;
   std::string relativePath;
-  std::string fileStateKey;  // set when a cache is in use
+  std::string fileStateKey;           // set when a cache is in use
+  std::vector<std::string> warnings;  // unknown rule ids in its suppression comments
 };
 
 // Gathered results; its operations never overlap.
@@ -60,6 +61,7 @@ class ResultCollector {
     std::lock_guard lock(mutex_);
     ++filesProcessed_;
     if (result.cacheHit) ++cacheHits_;
+    if (!result.warnings.empty()) warningsPerFile_.emplace_back(result.filePath, result.warnings);
     if (result.error) {
       parseErrors_.push_back({std::move(result.filePath), std::move(*result.error)});
     } else {
@@ -89,6 +91,11 @@ class ResultCollector {
     result.filesAnalyzed = filesProcessed_;
     result.parseErrors = std::move(parseErrors_);
     result.cacheHits = cacheHits_;
+    // By file, whatever order the files finished in: the same warnings for any job count.
+    std::sort(warningsPerFile_.begin(), warningsPerFile_.end());
+    for (auto& [file, warnings] : warningsPerFile_) {
+      for (auto& warning : warnings) result.warnings.push_back(std::move(warning));
+    }
     return result;
   }
 
@@ -97,6 +104,7 @@ class ResultCollector {
   std::vector<std::vector<Finding>> findingsPerFile_;
   size_t findingCount_ = 0;
   std::vector<ParseError> parseErrors_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> warningsPerFile_;
   int64_t filesProcessed_ = 0;
   int64_t cacheHits_ = 0;
 };
@@ -156,6 +164,7 @@ struct RunContext {
   AnalysisMode mode;
   SourceParser parser;
   const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
+  const RuleIdSet& directiveRuleIds;
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -195,6 +204,15 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     result.error = "Skipped: file appears to be generated or binary";
     return result;
   }
+  // Read before the cache is asked: the comments of a cached file are checked all the same.
+  auto directives = SuppressionParser::parse(text);
+  auto lineSuppressions = LineSuppressionParser::parse(text);
+  if (!run.directiveRuleIds.empty()) {
+    for (const auto& unknown :
+         unknownDirectiveRuleIds(directives, lineSuppressions, run.directiveRuleIds)) {
+      result.warnings.push_back(unknownDirectiveRuleIdWarning(filePath, unknown));
+    }
+  }
   if (run.cache) {
     result.fileStateKey = CacheStore::computeFileHash(text);
     // Precise findings read the project table too: valid only while it holds.
@@ -219,10 +237,8 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
   auto findings = runRules(rules, tree->root(), context);
   if (run.mode.precise) findings = withoutPreviewFindings(std::move(findings), tree->root());
-  findings =
-      SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
-  result.findings = LineSuppressionFilter(LineSuppressionParser::parse(tree->source()))
-                        .filter(std::move(findings));
+  findings = SuppressionFilter(std::move(directives)).filter(std::move(findings));
+  result.findings = LineSuppressionFilter(std::move(lineSuppressions)).filter(std::move(findings));
   return result;
 }
 
@@ -412,7 +428,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
                        .cache = cache ? &*cache : nullptr,
                        .mode = config.mode,
                        .parser = config.parser,
-                       .projectFacts = projectFacts ? &*projectFacts : nullptr};
+                       .projectFacts = projectFacts ? &*projectFacts : nullptr,
+                       .directiveRuleIds = config.directiveRuleIds};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();
@@ -447,10 +464,12 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   if (stopRequested()) throw AnalysisInterrupted();
-  if (cache) {
-    if (auto warning = saveCache(*cache)) warnings.push_back(std::move(*warning));
-  }
+  std::optional<std::string> cacheWarning;
+  if (cache) cacheWarning = saveCache(*cache);
   AnalysisResult result = collector.finish();
+  // Walking, then the files' own, then the cache: the order they arose in.
+  for (auto& warning : result.warnings) warnings.push_back(std::move(warning));
+  if (cacheWarning) warnings.push_back(std::move(*cacheWarning));
   result.findings = normalized(std::move(result.findings));
   result.rulesRun = static_cast<int64_t>(ruleTypes.size());
   result.duration = secondsSince(start);
