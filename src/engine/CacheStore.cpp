@@ -11,6 +11,7 @@
 #include "shared/FileIO.h"
 #include "shared/FindingsIO.h"
 #include "shared/Fingerprint.h"
+#include "shared/InvalidUtf8Escape.h"
 #include "shared/JsonReader.h"
 #include "shared/JsonWriter.h"
 
@@ -35,6 +36,7 @@ CacheEntry entryFromJson(JsonReader::Value element) {
     };
     if (key == "relativePath") {
       text(relativePath);
+      relativePath = unescapeInvalidUtf8(*relativePath);  // written escaped when not UTF-8
     } else if (key == "fileStateKey") {
       text(fileStateKey);
     } else if (key == "rulesHash") {
