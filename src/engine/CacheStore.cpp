@@ -73,7 +73,7 @@ void writeEntry(JsonStreamWriter& out, const CacheEntry& entry) {
     out.endArray();
   }
   out.key("relativePath");
-  out.value(entry.relativePath);
+  out.value(escapeInvalidUtf8(entry.relativePath));
   out.key("rulesHash");
   out.value(entry.rulesHash);
   out.key("toolVersion");

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shared/InvalidUtf8Escape.h"
-#include "shared/Unicode.h"
-
 namespace kestrivane {
 
 JsonValue JsonValue::object() {
@@ -44,11 +41,6 @@ namespace {
 
 // Appends `text` as a JSON string: runs of plain characters are copied in one piece.
 void writeString(std::string& out, std::string_view text) {
-  // Only a file name can hold bytes that are not UTF-8; the document must stay UTF-8.
-  if (!unicode::isValidUtf8(text)) {
-    writeString(out, escapeInvalidUtf8(text));
-    return;
-  }
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   size_t plainStart = 0;

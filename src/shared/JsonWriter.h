@@ -77,8 +77,7 @@ class JsonWriteError : public std::runtime_error {
 
 // Pretty prints `value`: two-space indentation, one member or element per line, " : " between
 // key and value, "/" escaped as "\/", other characters escaped as JSON requires (non-ASCII
-// text is written as is; bytes that are not UTF-8 as escapeInvalidUtf8 writes them), `[]` and
-// `{}` for empty containers, no trailing line break.
+// text is written as is), `[]` and `{}` for empty containers, no trailing line break.
 // Integers are written as integers; doubles in the shortest form that reads back to the same
 // value, whole doubles without a fraction (1.0 is written as 1).
 std::string writeJson(const JsonValue& value);

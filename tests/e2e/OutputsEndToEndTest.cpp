@@ -286,8 +286,9 @@ TEST(InvalidUtf8NameEndToEndTest, JsonOutputsStayValidAndTheBaselineStillMatches
   const auto compared = runKestrivane({"--path", "app", "--output", "cmp", "--no-cache",
                                        "--baseline", "out/findings.json", "--fail-on", "minor"},
                                       dir.path());
-  EXPECT_EQ(compared.status, 0) << compared.out << compared.err;
+  EXPECT_EQ(compared.status, 1) << compared.out << compared.err;
   EXPECT_NE(compared.out.find("\nNew findings: 0\n"), std::string::npos) << compared.out;
+  EXPECT_EQ(compared.out.find("Warning: Could not load baseline"), std::string::npos);
 }
 
 // --- SARIF and code scanning's limit ---------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/JsonWriter.h"
+#include "shared/FindingsIO.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane {
@@ -33,9 +33,13 @@ TEST(InvalidUtf8EscapeTest, EscapesOnlyWhatIsNotUtf8AndReadsItBack) {
   }
 }
 
-TEST(InvalidUtf8EscapeTest, JsonDocumentsStayUtf8) {
-  EXPECT_EQ(writeJson(JsonValue("Caf\xE9/\"x\".swift")), R"("Caf\\xE9\/\"x\".swift")");
-  EXPECT_EQ(writeJson(JsonValue("Café")), "\"Café\"");
+TEST(InvalidUtf8EscapeTest, AFindingsDocumentKeepsTheFileNameRecoverable) {
+  const Finding finding = Finding::restore(
+      "R", "T", "D", Severity::info, 0.5, IssueCategory::focus, Platform::ios, Framework::uikit,
+      Location{"App/Caf\xE9.swift", 1, 1, 1, 2}, Evidence{}, Fix{}, "fp", Timestamp{});
+  const std::string document = FindingsIO::encodeToString({finding});
+  EXPECT_NE(document.find(R"("App\/Caf\\xE9.swift")"), std::string::npos) << document;
+  EXPECT_EQ(FindingsIO::decode(document).at(0).location().file, "App/Caf\xE9.swift");
 }
 
 }  // namespace
