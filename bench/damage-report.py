@@ -21,7 +21,8 @@ TOOL = "kestrivane-syntax-diff"
 
 def build(build_dir):
     subprocess.run(["cmake", "-S", ROOT, "-B", build_dir, "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DKESTRIVANE_TESTS=OFF"],
+                    "-DCMAKE_BUILD_TYPE=Release", "-DKESTRIVANE_TESTS=OFF",
+                    "-DKESTRIVANE_DEV_TOOLS=ON"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build_dir, "--target", TOOL], check=True,
                    stdout=subprocess.DEVNULL)

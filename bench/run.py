@@ -37,7 +37,7 @@ def run(cmd, **kwargs):
 def prepare(corpus, dense_corpus):
     run([os.path.join(ROOT, "scripts", "bootstrap.sh"), "--tests"])  # also the real-code corpus
     run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-         "-DKESTRIVANE_TESTS=OFF"], stdout=subprocess.DEVNULL)
+         "-DKESTRIVANE_TESTS=OFF", "-DKESTRIVANE_DEV_TOOLS=ON"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "--target", "kestrivane", "FloorBench", "SyntaxBench"])
     generator = os.path.join(ROOT, "bench", "corpus.py")
     run([sys.executable, generator, "--out", corpus])  # reuses an up-to-date corpus

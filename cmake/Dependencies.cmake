@@ -6,7 +6,6 @@ find_package(nlohmann_json REQUIRED)
 find_package(simdjson REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(pugixml CONFIG REQUIRED)
-pkg_check_modules(TreeSitter REQUIRED IMPORTED_TARGET tree-sitter)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 
 set(KESTRIVANE_GRAMMAR_DIR ${CMAKE_SOURCE_DIR}/node_modules/tree-sitter-swift/src)

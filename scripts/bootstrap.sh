@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs what a build needs and is not on the machine yet: Debian packages, the
-# pinned tree-sitter-swift grammar and the SARIF validator the tests use (from the npm
-# registry, through package-lock.json), and with --tests the real-code corpus the parser
-# differential test runs on.
+# Installs what a build needs and is not on the machine yet. Without arguments: the Debian
+# packages the product (the kestrivane binary and its .deb) builds from. With --tests also
+# what the tests and development tools need: tree-sitter and the pinned tree-sitter-swift
+# grammar (the reference parser), the SARIF validator (both from the npm registry, through
+# package-lock.json), GoogleTest, the browser and hook tools, and the real-code corpus the
+# parser differential test runs on.
 # On a ready machine it only checks and returns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build pkg-config libtree-sitter-dev libcli11-dev
-  nlohmann-json3-dev libsimdjson-dev libpugixml-dev libre2-dev libssl-dev libicu-dev libgtest-dev
-  nodejs npm git pre-commit python3 openssl chromium)
+tests=false
+[[ "${1:-}" == --tests ]] && tests=true
+
+packages=(build-essential cmake ninja-build pkg-config libcli11-dev nlohmann-json3-dev
+  libsimdjson-dev libpugixml-dev libre2-dev libssl-dev libicu-dev)
+if $tests; then
+  packages+=(libtree-sitter-dev libgtest-dev nodejs npm git pre-commit python3 openssl chromium)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,7 +26,7 @@ done
 # A machine may carry node and npm outside Debian's packages; that is good enough.
 if command -v node >/dev/null && command -v npm >/dev/null; then
   filtered=()
-  for package in "${missing[@]}"; do
+  for package in "${missing[@]+"${missing[@]}"}"; do
     [[ "$package" == nodejs || "$package" == npm ]] || filtered+=("$package")
   done
   missing=("${filtered[@]+"${filtered[@]}"}")
@@ -32,6 +39,8 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+
+$tests || exit 0
 
 grammar=node_modules/tree-sitter-swift
 stamp=node_modules/.kestrivane-lock
@@ -46,6 +55,4 @@ for validator in node_modules/@microsoft/sarif-multitool-*/Sarif.Multitool; do
 done
 # Swift sources of pinned npm packages, checked against their integrity hashes, in the
 # git-ignored bench/real-corpus/; packages already there at the pinned version are skipped.
-if [[ "${1:-}" == --tests ]]; then
-  bench/precision/fetch-corpus.sh --quiet
-fi
+bench/precision/fetch-corpus.sh --quiet

@@ -19,7 +19,7 @@ if ! echo '#include <string>' | clang++ -x c++ -std=c++20 -stdlib=libc++ -fsynta
   exit 2
 fi
 
-scripts/bootstrap.sh
+scripts/bootstrap.sh --tests
 build=build/portability
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-stdlib=libc++" -DKESTRIVANE_WERROR=ON \

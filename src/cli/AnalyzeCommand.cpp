@@ -9,6 +9,7 @@
 #include "cli/AnalyzeConfigStep.h"
 #include "cli/AnalyzeOutputStep.h"
 #include "cli/Interrupt.h"
+#include "config/RulePreset.h"
 #include "engine/KestrivaneAnalyzer.h"
 #include "engine/StandardPath.h"
 #include "rules/RuleLists.h"
@@ -43,6 +44,14 @@ std::string upper(std::string_view text) {
   std::string result(text);
   for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return result;
+}
+
+// What a suppression comment may name: every rule of either mode (a precise check named in a
+// default run is no typo) and the few ids presets name.
+RuleIdSet directiveRuleIds() {
+  RuleIdSet ids(RulePresets::allPresetRuleIds().begin(), RulePresets::allPresetRuleIds().end());
+  for (const RuleType& type : rulesForMode(true)) ids.insert(type.info().id);
+  return ids;
 }
 
 // --jobs must be an integer; below 1 it would start no file task and report an empty,
@@ -260,6 +269,7 @@ int runAnalyze(const AnalyzeOptions& options) {
   config.stopRequested = interruptRequested;
   config.ruleSettings = std::move(ruleSettings);
   config.mode = mode;
+  config.directiveRuleIds = directiveRuleIds();
   config.discoveredFiles = std::move(listing.files);
 
   AnalysisResult result = KestrivaneAnalyzer(registry).analyze(root, config, onProgress);

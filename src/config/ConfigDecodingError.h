@@ -11,4 +11,11 @@ class ConfigDecodingError : public std::runtime_error {
   explicit ConfigDecodingError(const std::string& description) : std::runtime_error(description) {}
 };
 
+// A setting of our own ("precise", "components") that cannot be used, in a document that is
+// valid JSON: reported as such, not as invalid JSON.
+class ConfigSettingError : public ConfigDecodingError {
+ public:
+  using ConfigDecodingError::ConfigDecodingError;
+};
+
 }  // namespace kestrivane

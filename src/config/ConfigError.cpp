@@ -11,6 +11,10 @@ ConfigError ConfigError::invalidJSON(const std::string& path,
   return {Kind::invalidJSON, "Invalid JSON in " + path + ": " + underlyingDescription};
 }
 
+ConfigError ConfigError::invalidSetting(const std::string& path, const std::string& description) {
+  return {Kind::invalidSetting, "Invalid setting in " + path + ": " + description};
+}
+
 ConfigError ConfigError::unknownPreset(const std::string& name) {
   return {Kind::unknownPreset, "Unknown preset: " + name};
 }

@@ -10,10 +10,12 @@ namespace kestrivane {
 // description() and ends with status 64.
 class ConfigError : public std::exception {
  public:
-  enum class Kind { fileNotFound, invalidJSON, unknownPreset, circularExtends };
+  enum class Kind { fileNotFound, invalidJSON, invalidSetting, unknownPreset, circularExtends };
 
   static ConfigError fileNotFound(const std::string& path);
   static ConfigError invalidJSON(const std::string& path, const std::string& underlyingDescription);
+  // Valid JSON whose "precise" or "components" setting cannot be used: the message names it.
+  static ConfigError invalidSetting(const std::string& path, const std::string& description);
   static ConfigError unknownPreset(const std::string& name);
   static ConfigError circularExtends(std::vector<std::string> chain);
 

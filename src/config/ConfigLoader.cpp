@@ -80,6 +80,8 @@ KestrivaneConfig decodeFile(const std::string& path) {
     return KestrivaneConfig::fromJson(nlohmann::json::parse(bytes));
   } catch (const nlohmann::json::exception& error) {
     throw ConfigError::invalidJSON(path, withoutExceptionCode(error.what()));
+  } catch (const ConfigSettingError& error) {
+    throw ConfigError::invalidSetting(path, error.what());
   } catch (const ConfigDecodingError& error) {
     throw ConfigError::invalidJSON(path, error.what());
   }

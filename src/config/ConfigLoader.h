@@ -27,7 +27,7 @@ class ConfigLoader {
   // Searches `directory` and its parents (never "/" itself) for a configuration file.
   std::optional<std::string> discoverConfigFile(const std::string& directory) const;
 
-  // Throws ConfigError (fileNotFound, invalidJSON) or ConfigReadError.
+  // Throws ConfigError (fileNotFound, invalidJSON, invalidSetting) or ConfigReadError.
   KestrivaneConfig load(const std::string& path) const;
 
   // An explicit path is loaded as is (no discovery fallback); otherwise the nearest

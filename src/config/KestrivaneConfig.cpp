@@ -18,6 +18,24 @@ const nlohmann::json* member(const nlohmann::json& object, const char* key) {
   return &*found;
 }
 
+// What a JSON value is, in the words of the messages: "(got a text)".
+std::string gotWhat(const nlohmann::json& value) {
+  switch (value.type()) {
+    case nlohmann::json::value_t::null:
+      return "(got null)";
+    case nlohmann::json::value_t::boolean:
+      return "(got true or false)";
+    case nlohmann::json::value_t::string:
+      return "(got a text)";
+    case nlohmann::json::value_t::array:
+      return "(got a list)";
+    case nlohmann::json::value_t::object:
+      return "(got an object)";
+    default:
+      return "(got a number)";
+  }
+}
+
 std::vector<std::string> readTexts(const nlohmann::json& json, const char* key) {
   if (!json.is_array()) throw ConfigDecodingError(std::string("\"") + key + "\" must be a list");
   std::vector<std::string> texts;
@@ -49,22 +67,24 @@ std::string targetList() {
 }
 
 std::map<std::string, std::string, std::less<>> readComponents(const nlohmann::json& json) {
-  if (!json.is_object()) throw ConfigDecodingError("\"components\" must be an object");
+  if (!json.is_object()) {
+    throw ConfigSettingError("\"components\" must be an object " + gotWhat(json));
+  }
   std::map<std::string, std::string, std::less<>> components;
   for (const auto& [name, target] : json.items()) {
     if (!isIdentifier(name)) {
-      throw ConfigDecodingError("Component name \"" + name + "\" is not a Swift type name");
+      throw ConfigSettingError("Component name \"" + name + "\" is not a Swift type name");
     }
     if (rules::isComponentTarget(name)) {
-      throw ConfigDecodingError("Component name \"" + name + "\" is a built-in name");
+      throw ConfigSettingError("Component name \"" + name + "\" is a built-in name");
     }
     if (!target.is_string()) {
-      throw ConfigDecodingError("Component \"" + name + "\" must map to a text");
+      throw ConfigSettingError("Component \"" + name + "\" must map to a text");
     }
     const auto& builtIn = target.get_ref<const std::string&>();
     if (!rules::isComponentTarget(builtIn)) {
-      throw ConfigDecodingError("Unknown built-in \"" + builtIn + "\" for component \"" + name +
-                                "\" (use " + targetList() + ")");
+      throw ConfigSettingError("Unknown built-in \"" + builtIn + "\" for component \"" + name +
+                               "\" (use " + targetList() + ")");
     }
     components.emplace(name, builtIn);
   }
@@ -105,11 +125,14 @@ KestrivaneConfig KestrivaneConfig::fromJson(const nlohmann::json& json) {
                                 "\" (use A, AA or AAA)");
     }
   }
-  if (const auto* precise = member(json, "precise")) {
-    if (!precise->is_boolean()) throw ConfigDecodingError("\"precise\" must be true or false");
+  // Our own settings: null is a wrong type like any other, not a way to leave them out.
+  if (auto precise = json.find("precise"); precise != json.end()) {
+    if (!precise->is_boolean()) {
+      throw ConfigSettingError("\"precise\" must be true or false " + gotWhat(*precise));
+    }
     config.precise = precise->get<bool>();
   }
-  if (const auto* components = member(json, "components")) {
+  if (auto components = json.find("components"); components != json.end()) {
     config.components = readComponents(*components);
   }
   return config;

@@ -11,6 +11,7 @@
 #include "shared/FileIO.h"
 #include "shared/FindingsIO.h"
 #include "shared/Fingerprint.h"
+#include "shared/InvalidUtf8Escape.h"
 #include "shared/JsonReader.h"
 #include "shared/JsonWriter.h"
 
@@ -35,6 +36,7 @@ CacheEntry entryFromJson(JsonReader::Value element) {
     };
     if (key == "relativePath") {
       text(relativePath);
+      relativePath = unescapeInvalidUtf8(*relativePath);  // written escaped when not UTF-8
     } else if (key == "fileStateKey") {
       text(fileStateKey);
     } else if (key == "rulesHash") {
@@ -71,7 +73,7 @@ void writeEntry(JsonStreamWriter& out, const CacheEntry& entry) {
     out.endArray();
   }
   out.key("relativePath");
-  out.value(entry.relativePath);
+  out.value(escapeInvalidUtf8(entry.relativePath));
   out.key("rulesHash");
   out.value(entry.rulesHash);
   out.key("toolVersion");

@@ -51,7 +51,8 @@ struct FileAnalysisResult {
   std::optional<std::string> error;
   bool cacheHit = false;
   std::string relativePath;
-  std::string fileStateKey;  // set when a cache is in use
+  std::string fileStateKey;           // set when a cache is in use
+  std::vector<std::string> warnings;  // unknown rule ids in its suppression comments
 };
 
 // Gathered results; its operations never overlap.
@@ -61,6 +62,7 @@ class ResultCollector {
     std::lock_guard lock(mutex_);
     ++filesProcessed_;
     if (result.cacheHit) ++cacheHits_;
+    if (!result.warnings.empty()) warningsPerFile_.emplace_back(result.filePath, result.warnings);
     if (result.error) {
       parseErrors_.push_back({std::move(result.filePath), std::move(*result.error)});
     } else {
@@ -90,6 +92,11 @@ class ResultCollector {
     result.filesAnalyzed = filesProcessed_;
     result.parseErrors = std::move(parseErrors_);
     result.cacheHits = cacheHits_;
+    // By file, whatever order the files finished in: the same warnings for any job count.
+    std::sort(warningsPerFile_.begin(), warningsPerFile_.end());
+    for (auto& [file, warnings] : warningsPerFile_) {
+      for (auto& warning : warnings) result.warnings.push_back(std::move(warning));
+    }
     return result;
   }
 
@@ -98,6 +105,7 @@ class ResultCollector {
   std::vector<std::vector<Finding>> findingsPerFile_;
   size_t findingCount_ = 0;
   std::vector<ParseError> parseErrors_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> warningsPerFile_;
   int64_t filesProcessed_ = 0;
   int64_t cacheHits_ = 0;
 };
@@ -148,7 +156,8 @@ ReadOutcome readUtf8File(const std::string& path) {
   return outcome;
 }
 
-// Everything one file task needs, shared read-only by all tasks.
+// Everything one file task needs, shared by all tasks: read-only but for the kept trees, each
+// of which only its own file's task takes.
 struct RunContext {
   const std::vector<RuleType>& ruleTypes;
   const RuleSettings& ruleSettings;
@@ -158,6 +167,7 @@ struct RunContext {
   SourceParser parser;
   const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
   KeptTrees* keptTrees;                     // trees the facts pass parsed, else null
+  const RuleIdSet& directiveRuleIds;
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -197,6 +207,15 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
     result.error = "Skipped: file appears to be generated or binary";
     return result;
   }
+  // Read before the cache is asked: the comments of a cached file are checked all the same.
+  auto directives = SuppressionParser::parse(text);
+  auto lineSuppressions = LineSuppressionParser::parse(text);
+  if (!run.directiveRuleIds.empty()) {
+    for (const auto& unknown :
+         unknownDirectiveRuleIds(directives, lineSuppressions, run.directiveRuleIds)) {
+      result.warnings.push_back(unknownDirectiveRuleIdWarning(filePath, unknown));
+    }
+  }
   if (run.cache) {
     result.fileStateKey = CacheStore::computeFileHash(text);
     // Precise findings read the project table too: valid only while it holds.
@@ -223,10 +242,8 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
   auto findings = runRules(rules, tree->root(), context);
   if (run.mode.precise) findings = withoutPreviewFindings(std::move(findings), tree->root());
-  findings =
-      SuppressionFilter(SuppressionParser::parse(tree->source())).filter(std::move(findings));
-  result.findings = LineSuppressionFilter(LineSuppressionParser::parse(tree->source()))
-                        .filter(std::move(findings));
+  findings = SuppressionFilter(std::move(directives)).filter(std::move(findings));
+  result.findings = LineSuppressionFilter(std::move(lineSuppressions)).filter(std::move(findings));
   return result;
 }
 
@@ -421,7 +438,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
                        .mode = config.mode,
                        .parser = config.parser,
                        .projectFacts = projectFacts ? &*projectFacts : nullptr,
-                       .keptTrees = keptTrees ? &*keptTrees : nullptr};
+                       .keptTrees = keptTrees ? &*keptTrees : nullptr,
+                       .directiveRuleIds = config.directiveRuleIds};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();
@@ -456,10 +474,12 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
   }
 
   if (stopRequested()) throw AnalysisInterrupted();
-  if (cache) {
-    if (auto warning = saveCache(*cache)) warnings.push_back(std::move(*warning));
-  }
+  std::optional<std::string> cacheWarning;
+  if (cache) cacheWarning = saveCache(*cache);
   AnalysisResult result = collector.finish();
+  // Walking, then the files' own, then the cache: the order they arose in.
+  for (auto& warning : result.warnings) warnings.push_back(std::move(warning));
+  if (cacheWarning) warnings.push_back(std::move(*cacheWarning));
   result.findings = normalized(std::move(result.findings));
   result.rulesRun = static_cast<int64_t>(ruleTypes.size());
   result.duration = secondsSince(start);

@@ -10,6 +10,7 @@
 #include "engine/AnalysisResult.h"
 #include "engine/BuildIdentity.h"
 #include "engine/CacheStore.h"
+#include "engine/DirectiveRuleIds.h"
 #include "engine/FileFilterConfig.h"
 #include "engine/FileWalker.h"
 #include "rules/framework/Rule.h"
@@ -39,6 +40,9 @@ struct AnalysisConfig {
   // the reference parser in its place, with the cache off: cached findings do not record
   // which parser produced them.
   SourceParser parser = &syntax::SyntaxTree::parse;
+  // The rule ids a suppression comment may name besides "all"; another id is reported as a
+  // warning (once per file and line). Empty: comments are not checked.
+  RuleIdSet directiveRuleIds;
   // The build whose rules produce the findings: part of the cache key, so that another build
   // of the same version never reuses them. Tests stand in for another build here.
   std::string_view buildIdentity = kestrivane::buildIdentity();

@@ -11,7 +11,8 @@ namespace kestrivane {
 namespace {
 
 const RE2& directivePattern() {
-  static const RE2 pattern(R"(^\s*kestrivane:(disable-next-line|disable-line)\s+(.*)$)");
+  // `///` (a doc comment) carries a directive as `//` does.
+  static const RE2 pattern(R"(^/?\s*kestrivane:(disable-next-line|disable-line)\s+(.*)$)");
   return pattern;
 }
 

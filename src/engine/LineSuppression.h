@@ -24,8 +24,9 @@ struct LineSuppression {
 };
 
 struct LineSuppressionParser {
-  // The one-line directives of a Swift source text, in line order. Only real "//" comments
-  // count: the same words inside a string literal or a block comment are not a directive.
+  // The one-line directives of a Swift source text, in line order. Only real "//" and "///"
+  // comments count: the same words inside a string literal or a block comment are not a
+  // directive.
   static std::vector<LineSuppression> parse(std::string_view source);
 };
 

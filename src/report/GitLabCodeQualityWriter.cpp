@@ -4,6 +4,7 @@
 
 #include "report/ReportPaths.h"
 #include "shared/FileIO.h"
+#include "shared/InvalidUtf8Escape.h"
 
 namespace kestrivane::GitLabCodeQualityWriter {
 
@@ -13,7 +14,9 @@ Json document(const std::vector<Finding>& findings, const std::string& workingDi
   Json issues = Json::array();
   for (const Finding& finding : findings) {
     const Location& location = finding.location();
-    const std::string path = ReportPaths::forWorkingDirectory(location.file, workingDirectory);
+    // Escaped as findings.json writes it, rather than replaced: the name stays recoverable.
+    const std::string path =
+        escapeInvalidUtf8(ReportPaths::forWorkingDirectory(location.file, workingDirectory));
     Json lines{{"begin", std::max<int64_t>(location.startLine, 1)}};
     if (location.endLine >= location.startLine && location.startLine >= 1) {
       lines["end"] = location.endLine;

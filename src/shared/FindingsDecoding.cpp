@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shared/FindingsIO.h"
+#include "shared/InvalidUtf8Escape.h"
 #include "shared/JsonReader.h"
 
 namespace kestrivane {
@@ -281,9 +282,10 @@ Location readLocation(Value value, const Place& place) {
     if (field == 0) return readText(file, member);
     readInteger(lines[field - 1], member);
   });
-  return Location{std::string(place.take(file, kFields[0])), place.take(lines[0], kFields[1]),
-                  place.take(lines[1], kFields[2]), place.take(lines[2], kFields[3]),
-                  place.take(lines[3], kFields[4])};
+  // A file name that was not UTF-8 comes back as the bytes it was written from.
+  return Location{unescapeInvalidUtf8(place.take(file, kFields[0])),
+                  place.take(lines[0], kFields[1]), place.take(lines[1], kFields[2]),
+                  place.take(lines[2], kFields[3]), place.take(lines[3], kFields[4])};
 }
 
 Snippet readSnippet(Value value, const Place& place) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "shared/InvalidUtf8Escape.h"
 #include "shared/Unicode.h"
 
 namespace kestrivane {
@@ -133,7 +134,8 @@ void writeLocation(JsonStreamWriter& out, const Location& location, KeyStyle sty
     out.key(member.key);
     switch (member.field) {
       case file:
-        out.value(location.file);
+        // A file name may hold bytes that are not UTF-8; the document must stay UTF-8.
+        out.value(escapeInvalidUtf8(location.file));
         break;
       case startLine:
         out.value(location.startLine);

@@ -67,6 +67,16 @@ TEST(ConfigLoaderTest, LoadErrorsCarryThePath) {
   EXPECT_EQ(describe([&] { loader.load(bad); }).rfind("Invalid JSON in " + bad + ": ", 0), 0u);
   EXPECT_EQ(describe([&] { loader.load(wrongShape); }).rfind("Invalid JSON in " + wrongShape, 0),
             0u);
+  // Valid JSON whose own settings have the wrong type: named as such, not as invalid JSON.
+  const std::pair<const char*, const char*> settings[] = {
+      {R"({"precise": "yes"})", R"("precise" must be true or false (got a text))"},
+      {R"({"components": null})", R"("components" must be an object (got null))"},
+  };
+  for (const auto& [text, message] : settings) {
+    auto setting = dir.write("setting.json", text).string();
+    EXPECT_EQ(describe([&] { loader.load(setting); }),
+              "Invalid setting in " + setting + ": " + message);
+  }
   fs::create_directories(dir.path() / "dir.json");
   EXPECT_THROW(loader.load((dir.path() / "dir.json").string()), ConfigReadError);
 }

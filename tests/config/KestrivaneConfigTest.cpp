@@ -78,7 +78,6 @@ TEST(KestrivaneConfigTest, ComponentsNameBuiltInsTheRulesKnow) {
                                            {"Ícone_2", "Text"}}));
   EXPECT_EQ(writeJson(decode(R"({"components": {"A": "Text"}})").toJsonValue()),
             "{\n  \"components\" : {\n    \"A\" : \"Text\"\n  }\n}");
-  EXPECT_EQ(decode(R"({"components": null})"), KestrivaneConfig::empty());
   EXPECT_EQ(decode(R"({"components": {}})").components, Components{});
 
   struct Case {
@@ -86,7 +85,11 @@ TEST(KestrivaneConfigTest, ComponentsNameBuiltInsTheRulesKnow) {
     const char* message;
   };
   const Case errors[] = {
-      {R"({"components": ["DSButton"]})", R"("components" must be an object)"},
+      {R"({"components": ["DSButton"]})", R"("components" must be an object (got a list))"},
+      {R"({"components": null})", R"("components" must be an object (got null))"},
+      {R"({"precise": null})", R"("precise" must be true or false (got null))"},
+      {R"({"precise": "yes"})", R"("precise" must be true or false (got a text))"},
+      {R"({"precise": 1})", R"("precise" must be true or false (got a number))"},
       {R"({"components": {"DSButton": 1}})", R"(Component "DSButton" must map to a text)"},
       {R"({"components": {"DSButton": null}})", R"(Component "DSButton" must map to a text)"},
       {R"({"components": {"DSButton": "button"}})",
@@ -104,7 +107,7 @@ TEST(KestrivaneConfigTest, ComponentsNameBuiltInsTheRulesKnow) {
     try {
       decode(c.text);
       ADD_FAILURE() << "accepted " << c.text;
-    } catch (const ConfigDecodingError& error) {
+    } catch (const ConfigSettingError& error) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
   }

@@ -1,7 +1,7 @@
 // Nothing lost, no silent success, through the real binary: a report that cannot be written
 // whole leaves the earlier one intact and fails the run; named files that are not there fail
 // it too; `init` keeps a hand-written configuration; a SARIF log too large for code scanning
-// is pointed out.
+// is pointed out; a file name that is not UTF-8 leaves every JSON output valid.
 
 #include <sys/resource.h>
 
@@ -260,6 +260,35 @@ TEST(InitEndToEndTest, AHandWrittenConfigurationIsKeptBesideTheNewOne) {
       << strict.out;
   EXPECT_EQ(readFile(backup), handWritten);
   EXPECT_EQ(readFile(backup.string() + ".1"), generated);
+}
+
+// --- File names that are not UTF-8 -------------------------------------------------------------
+
+// A name's stray bytes are written as \xHH: every JSON output stays valid UTF-8, and the
+// findings file still matches the same file when read back as a baseline.
+TEST(InvalidUtf8NameEndToEndTest, JsonOutputsStayValidAndTheBaselineStillMatches) {
+  TempDir dir;
+  dir.write("app/Caf\xE9 \\ Menu.swift", imagesFile(1));  // Latin-1 "é" and a backslash
+  const auto run = runKestrivane({"--path", "app", "--output", "out", "--no-cache", "--format",
+                                  "json", "--format", "gitlab", "--format", "sarif"},
+                                 dir.path());
+  ASSERT_EQ(run.status, 1) << run.err;
+  const std::string escaped = "Caf\\xE9 \\x5C Menu.swift";
+  // nlohmann rejects a document that is not UTF-8.
+  const auto findings = nlohmann::json::parse(readFile(dir.path() / "out" / "findings.json"));
+  const auto file = findings[0]["location"]["file"].get<std::string>();
+  EXPECT_TRUE(file.ends_with(escaped)) << file;
+  const auto gitlab =
+      nlohmann::json::parse(readFile(dir.path() / "out" / "gl-code-quality-report.json"));
+  EXPECT_EQ(gitlab[0]["location"]["path"], "app/" + escaped);
+  EXPECT_NO_THROW(nlohmann::json::parse(readFile(dir.path() / "out" / "findings.sarif")));
+
+  const auto compared = runKestrivane({"--path", "app", "--output", "cmp", "--no-cache",
+                                       "--baseline", "out/findings.json", "--fail-on", "minor"},
+                                      dir.path());
+  EXPECT_EQ(compared.status, 1) << compared.out << compared.err;
+  EXPECT_NE(compared.out.find("\nNew findings: 0\n"), std::string::npos) << compared.out;
+  EXPECT_EQ(compared.out.find("Warning: Could not load baseline"), std::string::npos);
 }
 
 // --- SARIF and code scanning's limit ---------------------------------------------------------

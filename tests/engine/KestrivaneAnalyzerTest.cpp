@@ -73,6 +73,32 @@ TEST(KestrivaneAnalyzerTest, FindsSortsAndSuppresses) {
   EXPECT_EQ(result.findings[1].location().file, (dir.path() / "b/B.swift").string());
 }
 
+// A mistyped id in a suppression comment silences nothing: every run names it, cached or not,
+// in file order whatever the number of jobs.
+TEST(KestrivaneAnalyzerTest, UnknownIdsInSuppressionCommentsAreWarnedInFileOrder) {
+  TempDir dir;
+  for (int i = 0; i < 6; ++i) {
+    dir.write("F" + std::to_string(i) + ".swift",
+              "// kestrivane:disable-next-line A11Y.TEST.CAL\ncall()\n");
+  }
+  dir.write("G.swift", "call() // kestrivane:disable-line A11Y.TEST.CALL\n");
+  std::vector<std::string> expected;
+  for (int i = 0; i < 6; ++i) {
+    expected.push_back("Unknown rule id in suppression comment (ignored): A11Y.TEST.CAL at " +
+                       (dir.path() / ("F" + std::to_string(i) + ".swift")).string() + ":1");
+  }
+  for (int64_t jobs : {1, 4}) {
+    AnalysisConfig config = cachedIn(dir.path() / "cache");
+    config.maxConcurrency = jobs;
+    config.directiveRuleIds = {"A11Y.TEST.CALL", "A11Y.TEST.QUIET"};
+    const auto result = KestrivaneAnalyzer(kRules).analyze(dir.path().string(), config);
+    EXPECT_EQ(result.warnings, expected) << jobs << " jobs, cache hits " << result.cacheHits;
+    EXPECT_EQ(result.findings.size(), 6u);  // the typo silenced nothing; G.swift's id did
+  }
+  // Without a list of ids nothing is checked.
+  EXPECT_TRUE(KestrivaneAnalyzer(kRules).analyze(dir.path().string(), uncached()).warnings.empty());
+}
+
 TEST(KestrivaneAnalyzerTest, SkippedAndUnreadableFilesBecomeParseErrors) {
   const std::string generated = "Skipped: file appears to be generated or binary";
   struct Case {

@@ -53,10 +53,13 @@ TEST(LineSuppressionTest, DirectivesSilenceExactlyTheirLine) {
        "let r = #\"\\\" // kestrivane:disable-line all\"#\n"
        "/* /* */ // kestrivane:disable-next-line all\n*/ x\n",
        {{kLabel, 1, false}, {kLabel, 3, false}}},
-      {"a reason alone, no id, or a doc comment: not a directive",
-       "// kestrivane:disable-next-line -- why\nx\n// kestrivane:disable-next-line\nx\n"
-       "/// kestrivane:disable-next-line all\nx\n",
-       {{kLabel, 2, false}, {kLabel, 4, false}, {kLabel, 6, false}}},
+      {"a reason alone or no id: not a directive",
+       "// kestrivane:disable-next-line -- why\nx\n// kestrivane:disable-next-line\nx\n",
+       {{kLabel, 2, false}, {kLabel, 4, false}}},
+      {"a doc comment carries a directive as a line comment does",
+       "/// kestrivane:disable-next-line A11Y.SWIFTUI.MISSING_LABEL -- decorative\nx\n"
+       "Button {} ///kestrivane:disable-line all\n//// kestrivane:disable-next-line all\nx\n",
+       {{kLabel, 2, true}, {kFont, 2, false}, {kFont, 3, true}, {kLabel, 5, false}}},
   };
   for (const Case& c : cases) {
     const LineSuppressionFilter filter(LineSuppressionParser::parse(c.source));

@@ -43,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     config = loader.load(configPath());
   } catch (const ConfigError& error) {
-    if (error.kind() != ConfigError::Kind::invalidJSON) __builtin_trap();
+    if (error.kind() != ConfigError::Kind::invalidJSON &&
+        error.kind() != ConfigError::Kind::invalidSetting) {
+      __builtin_trap();
+    }
     return 0;
   }
   try {

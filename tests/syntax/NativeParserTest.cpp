@@ -304,6 +304,20 @@ const ShapeCase kRealAppShapes[] = {
     {"let g: @convention(c) (Int) -> Int = h",
      "VariableDecl(PatternBinding(IdentifierPattern:g TypeAnnotation(Other:@convention(c) (Int) "
      "-> Int) Initializer(DeclRef:h)))"},
+    // A key path to a projected value (`$name`), in a generic attribute's arguments and as an
+    // operand, first or further down the path.
+    {"@IntentParameterDependency<Config>(\\.$account)\nvar config",
+     "VariableDecl(Attribute:@IntentParameterDependency<Config>(\\.$account) PatternBinding("
+     "IdentifierPattern:config))"},
+    {"@IntentParameterDependency<Config>(\n  \\.$account,\n  \\.$kind\n)\nvar config",
+     "VariableDecl(Attribute:@IntentParameterDependency<Config>(\n  \\.$account,\n  \\.$kind\n) "
+     "PatternBinding(IdentifierPattern:config))"},
+    {"let k = items.map(\\.$foo.bar)",
+     "VariableDecl(PatternBinding(IdentifierPattern:k Initializer(CallExpr(MemberAccess("
+     "DeclRef:items DeclRef:map) ArgumentList(Argument(KeyPathExpr:\\.$foo.bar))))))"},
+    {"let k = [\\Config.$x, \\.$y?.z]",
+     "VariableDecl(PatternBinding(IdentifierPattern:k Initializer(ArrayExpr(LabeledElement("
+     "KeyPathExpr:\\Config.$x) LabeledElement(KeyPathExpr:\\.$y?.z)))))"},
 };
 
 TEST(NativeParserTest, ParsesTheShapesOfRealAppsWithoutDamage) {
