@@ -32,9 +32,12 @@ bool isAnimationModifier(SyntaxNode call) {
 }
 
 // `$flag.animation()`: animates the changes made through the binding, wherever they show.
+// `$0.animation()` animates a closure's view, not a binding.
 bool animatesBinding(SyntaxNode outermost) {
   SyntaxNode view = chainedView(outermost);
-  return view.is(NodeKind::DeclRef) && view.baseName().starts_with("$");
+  if (!view.is(NodeKind::DeclRef)) return false;
+  const std::string_view name = view.baseName();
+  return name.size() > 1 && name.front() == '$' && (name[1] < '0' || name[1] > '9');
 }
 
 }  // namespace

@@ -227,6 +227,13 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
        {{1, 1}},
        {{1, 1}}},
       {"Field().offset(y: on ? .zero : .large).animation(.smooth, value: on)", {{1, 1}}, {{1, 1}}},
+      // `$0` is a closure's view, not a binding whose changes show elsewhere.
+      {"Avatar().offset(x: shift)\nRemote(content: { $0.resizable().animation(.default) })",
+       {{2, 19}},
+       {}},
+      {"Avatar().offset(x: shift)\nToggle(isOn: $shown.animation()) { Text(\"Show\") }",
+       {{2, 14}},
+       {{2, 14}}},
       // Scrolling to a row is the list's own jump, not motion of the app's views.
       {"withAnimation(.easeInOut(duration: 0.1)) { proxy.scrollTo(lastID) }", {{1, 1}}, {}},
       {"Sheet().offset(y: drag)\nwithAnimation { proxy.scrollTo(id(for: row)) }", {{2, 1}}, {}},
