@@ -138,6 +138,11 @@ bool isStateSymbolOfTappableRow(SyntaxNode image) {
 // placeholder: { Image(...) }`, `KFImage(url).placeholder { Image(...) }`): replaced by the
 // picture, and judged with it.
 bool isLoadingPlaceholder(SyntaxNode image) {
+  // `.redacted(reason: .placeholder)`: drawn as a stand-in on purpose.
+  const SyntaxNode redacted = findAncestorModifier(image, "redacted");
+  if (redacted && redacted.trimmedText().find(".placeholder") != std::string_view::npos) {
+    return true;
+  }
   for (SyntaxNode ancestor = image.parent(); ancestor; ancestor = ancestor.parent()) {
     if (ancestor.is(NodeKind::ClosureExpr) || !ancestor.is(NodeKind::CallExpr)) continue;
     if (calleeMemberName(ancestor) == "placeholder") return true;
@@ -148,6 +153,14 @@ bool isLoadingPlaceholder(SyntaxNode image) {
     if (argument && argument.isAncestorOf(image)) return true;
   }
   return false;
+}
+
+// `Image(uiImage: .init())`, `Image(uiImage: UIImage())`: an empty picture shows nothing.
+bool isEmptyImage(SyntaxNode image) {
+  const SyntaxNode argument = image.firstArgument();
+  if (!argument || (argument.label() != "uiImage" && argument.label() != "nsImage")) return false;
+  const std::string_view value = argument.expression().trimmedText();
+  return value == ".init()" || value == "UIImage()" || value == "NSImage()";
 }
 
 // An element around the image that ignores its children, or combines them and carries its own
@@ -187,7 +200,7 @@ bool isAccountedFor(SyntaxNode image) {
          enclosingButtonOrLinkLabelling(image) || isSharePreviewImage(image) ||
          (isShownWithText(image) && !isStateSymbolOfTappableRow(image)) ||
          isCallerSuppliedImage(image) || isStoredImageValue(image) || isReturnedImageValue(image) ||
-         isGlyphOfText(image) || isLoadingPlaceholder(image) ||
+         isGlyphOfText(image) || isLoadingPlaceholder(image) || isEmptyImage(image) ||
          isSpokenForByEnclosingElement(image);
 }
 

@@ -316,8 +316,14 @@ TEST(ImageDecorativeRuleTest, PreciseModeJudgesImageValuesWhereTheyAreShown) {
        "struct Thumb: View {\n  var body: some View {\n"
        "    AsyncImage(url: url) { $0.resizable() } placeholder: { Image(systemName: \"globe\") }\n"
        "    KFImage(url).placeholder { Image(uiImage: .placeholder) }.resizable()\n"
-       "    Remote(url: url, placeholder: Image(\"blank\"))\n  }\n}\n",
-       3, 0},
+       "    Remote(url: url, placeholder: Image(\"blank\"))\n"
+       "    Image(systemName: \"photo\").redacted(reason: .placeholder)\n  }\n}\n",
+       4, 0},
+      {"an empty picture, which shows nothing",
+       "struct Thumb: View {\n  var body: some View {\n"
+       "    phase.image ?? Image(uiImage: .init())\n    phase.image ?? Image(nsImage: NSImage())\n"
+       "  }\n}\n",
+       2, 0},
       {"an element that ignores its children, or combines them under its own label or traits",
        "struct Card: View {\n  var body: some View {\n"
        "    HStack { Image(\"gauge\"); Gauge() }.accessibilityElement(children: .ignore)\n"

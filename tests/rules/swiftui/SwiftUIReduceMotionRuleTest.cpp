@@ -430,6 +430,15 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeFollowsTheAnimatedStateToWhatReadsI
             "    if shown { Sheet().transition(.opacity) }\n    Sheet().offset(y: drag)\n"
             "    Button(\"Show\") { withAnimation { shown = true } }"),
        0},
+      {"a computed change of a state only a colour reads",
+       card("  @State var step = 0\n",
+            "    Sheet().offset(y: drag).foregroundColor(step == 1 ? .red : .gray)\n"
+            "    Button(\"Next\") { withAnimation { step = (step + 1) % 3 } }"),
+       0},
+      {"a compound change of the state an offset reads",
+       card("",
+            "    Sheet().offset(y: drag)\n    Button(\"Move\") { withAnimation { drag += 40 } }"),
+       1},
       {"a block whose changes cannot be told counts as the type's motion",
        card("",
             "    Sheet().offset(y: drag)\n    Button(\"Load\") { withAnimation { model.load() } }"),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rules/swiftui/toolkit/motion/SwiftUIMotion.h"
+#include "rules/toolkit/AssignmentTarget.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -39,7 +40,7 @@ std::string_view lastName(SyntaxNode expression) {
 bool isInsideAssignedValue(SyntaxNode node, SyntaxNode closure) {
   for (SyntaxNode ancestor = node.parent(); ancestor && ancestor != closure;
        ancestor = ancestor.parent()) {
-    if (ancestor.is(NodeKind::SequenceExpr) && simpleAssignment(ancestor)) return true;
+    if (ancestor.is(NodeKind::SequenceExpr) && assignmentTarget(ancestor)) return true;
   }
   return false;
 }
@@ -84,8 +85,8 @@ std::optional<std::vector<std::string_view>> changedStateNames(SyntaxNode closur
   std::vector<std::string_view> names;
   for (SyntaxNode node : closure.descendants()) {
     if (node.is(NodeKind::SequenceExpr)) {
-      if (auto assigned = simpleAssignment(node)) {
-        const std::string_view name = lastName(assigned->target);
+      if (const SyntaxNode target = assignmentTarget(node)) {
+        const std::string_view name = lastName(target);
         if (name.empty()) return std::nullopt;
         names.push_back(name);
       }
@@ -106,7 +107,7 @@ std::optional<std::vector<std::string_view>> changedStateNames(SyntaxNode closur
 bool onlyScrolls(SyntaxNode closure) {
   bool scrolls = false;
   for (SyntaxNode node : closure.descendants()) {
-    if (node.is(NodeKind::SequenceExpr) && simpleAssignment(node)) return false;
+    if (node.is(NodeKind::SequenceExpr) && assignmentTarget(node)) return false;
     if (!node.is(NodeKind::CallExpr) || isInsideCall(node, closure)) continue;
     if (calleeMemberName(node) != "scrollTo") return false;
     scrolls = true;
