@@ -84,6 +84,7 @@ bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
   // The chain's animations are judged together and reported once, at the outermost one.
   SyntaxNode outermost = outermostChainCall(call);
   bool animates = false;
+  bool loops = false;
   // The state the chain's `.animation(_, value: expanded)` calls watch; unknown (nothing) once
   // one animates every change.
   std::optional<std::vector<std::string_view>> watched{std::in_place};
@@ -91,6 +92,7 @@ bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
     if (!isAnimationModifier(modifier) || turnsAnimationOff(modifier)) continue;
     if (animatesGestureDrivenState(modifier, gestureDrivenState())) continue;
     animates = true;
+    loops = loops || repeatsForever(modifier);
     const auto names = watchedStateNames(modifier);
     if (names && watched) {
       watched->insert(watched->end(), names->begin(), names->end());
@@ -100,8 +102,9 @@ bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
   }
   if (!animates) return false;
   if (animatesBinding(outermost)) return typeUsesMovingModifier(call);
-  // A loop that only pulses colour or opacity moves nothing either.
-  if (!movingModifiers().anyWithin(outermost)) return false;
+  // A loop that only pulses colour or opacity moves nothing either; one that turns a glyph
+  // spins it.
+  if (!movingModifiers().anyWithin(outermost)) return loops && spinsWithin(outermost);
   // `.animation(_, value: expanded)` animates the changes of `expanded` only.
   return !watched || movingModifierReads(outermost, *watched);
 }

@@ -186,8 +186,8 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatAreNotTheViewsToLabel) 
       // The preview of a share sheet.
       {"ShareLink(item: url, preview: SharePreview(\"Photo\", image: Image(\"photo\")))", 1, 0},
       // A file that leaves SwiftUI out of its imports has another `Image` type.
-      {"import ExpoModulesCore\nfunc load() -> Image? { Image(cached) }", 1, 0},
-      {"import SwiftUI\nfunc load() -> Image? { Image(cached) }", 1, 1},
+      {"import ExpoModulesCore\nlet picture = Image(cached)", 1, 0},
+      {"import SwiftUI\nlet picture = Image(cached)", 1, 1},
       {"@preconcurrency import SwiftUI\nlet logo = Image(\"logo\")", 1, 1},
       {"import struct SwiftUI.Image\nlet logo = Image(\"logo\")", 1, 1},
       {"import UIKit\nstruct V: View { var body: some View { Image(\"x\") } }", 1, 1},

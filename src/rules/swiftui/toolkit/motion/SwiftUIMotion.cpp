@@ -217,6 +217,18 @@ bool isMovingModifier(SyntaxNode call) {
   return member == "transition" && transitionMoves(call);
 }
 
+bool spinsWithin(SyntaxNode scope) {
+  const auto spins = [](SyntaxNode node) {
+    const std::string_view member = calleeMemberName(node);
+    return (member == "rotationEffect" || member == "rotation3DEffect") && argumentsVary(node);
+  };
+  if (scope.is(NodeKind::CallExpr) && spins(scope)) return true;
+  for (SyntaxNode node : scope.descendants()) {
+    if (node.is(NodeKind::CallExpr) && spins(node)) return true;
+  }
+  return false;
+}
+
 NodeIndexSet movingModifiersOf(SyntaxNode root) {
   NodeIndexSet modifiers;
   if (isMovingModifier(root)) modifiers.add(root);
