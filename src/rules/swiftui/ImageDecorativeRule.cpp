@@ -8,6 +8,7 @@
 #include "rules/swiftui/toolkit/AccessibilityModifier.h"
 #include "rules/swiftui/toolkit/CallerSuppliedImage.h"
 #include "rules/swiftui/toolkit/ControlLabel.h"
+#include "rules/swiftui/toolkit/ModifierChain.h"
 #include "rules/swiftui/toolkit/ShownWithText.h"
 #include "rules/toolkit/ImportedModules.h"
 #include "rules/toolkit/RuleSupport.h"
@@ -81,13 +82,19 @@ bool isStoredImageValue(SyntaxNode image) {
   return block.is(NodeKind::MemberBlock) && block.parent().is(NodeKind::EnumDecl);
 }
 
+// `Image`, or an optional one (`Image?`: an icon some states leave out).
+bool isImageType(std::string_view type) {
+  if (type.ends_with('?') || type.ends_with('!')) type.remove_suffix(1);
+  return type == "Image";
+}
+
 // An image a property or function typed `Image` gives back (`var icon: Image { ... }`): a
 // value, shown, and judged, where it is used.
 bool isReturnedImageValue(SyntaxNode image) {
   for (SyntaxNode ancestor = image.parent(); ancestor; ancestor = ancestor.parent()) {
     if (ancestor.is(NodeKind::PatternBinding)) {
       const SyntaxNode annotation = ancestor.typeAnnotation();
-      return annotation && annotation.typeText() == "Image";
+      return annotation && isImageType(annotation.typeText());
     }
     if (ancestor.is(NodeKind::FunctionDecl)) {
       const std::string_view text = ancestor.trimmedText();
@@ -99,7 +106,7 @@ bool isReturnedImageValue(SyntaxNode image) {
       while (!type.empty() && (type.back() == ' ' || type.back() == '\t' || type.back() == '\n')) {
         type.remove_suffix(1);
       }
-      return type == "Image";
+      return isImageType(type);
     }
     if (ancestor.is(NodeKind::ClosureExpr)) return false;
   }
@@ -127,6 +134,53 @@ bool isStateSymbolOfTappableRow(SyntaxNode image) {
          row.find("accessibilityAddTraits") == std::string_view::npos;
 }
 
+// The image a loading view shows until its content arrives (`AsyncImage(url:) { ... }
+// placeholder: { Image(...) }`, `KFImage(url).placeholder { Image(...) }`): replaced by the
+// picture, and judged with it.
+bool isLoadingPlaceholder(SyntaxNode image) {
+  // `.redacted(reason: .placeholder)`: drawn as a stand-in on purpose.
+  const SyntaxNode redacted = findAncestorModifier(image, "redacted");
+  if (redacted && redacted.trimmedText().find(".placeholder") != std::string_view::npos) {
+    return true;
+  }
+  for (SyntaxNode ancestor = image.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::ClosureExpr) || !ancestor.is(NodeKind::CallExpr)) continue;
+    if (calleeMemberName(ancestor) == "placeholder") return true;
+    for (const SyntaxNode closure : ancestor.additionalTrailingClosures()) {
+      if (closure.label() == "placeholder" && closure.expression().isAncestorOf(image)) return true;
+    }
+    const SyntaxNode argument = argumentLabeled(ancestor, "placeholder");
+    if (argument && argument.isAncestorOf(image)) return true;
+  }
+  return false;
+}
+
+// `Image(uiImage: .init())`, `Image(uiImage: UIImage())`: an empty picture shows nothing.
+bool isEmptyImage(SyntaxNode image) {
+  const SyntaxNode argument = image.firstArgument();
+  if (!argument || (argument.label() != "uiImage" && argument.label() != "nsImage")) return false;
+  const std::string_view value = argument.expression().trimmedText();
+  return value == ".init()" || value == "UIImage()" || value == "NSImage()";
+}
+
+// An element around the image that ignores its children, or combines them and carries its own
+// label, value or traits: the element speaks for the image.
+bool isSpokenForByEnclosingElement(SyntaxNode image) {
+  for (SyntaxNode ancestor = image.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (calleeMemberName(ancestor) != "accessibilityElement") continue;
+    const SyntaxNode children = argumentLabeled(ancestor, "children");
+    const std::string_view how = children ? children.expression().trimmedText() : "";
+    if (how == ".ignore") return true;
+    const std::string_view element = outermostChainCall(ancestor).trimmedText();
+    if (how == ".combine" && (element.find("accessibilityLabel") != std::string_view::npos ||
+                              element.find("accessibilityValue") != std::string_view::npos ||
+                              element.find("accessibilityAddTraits") != std::string_view::npos)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // `Text(Image(systemName: "star"))`: a glyph inside a text, read as part of it.
 bool isGlyphOfText(SyntaxNode image) {
   const SyntaxNode argument = image.parent();
@@ -146,7 +200,8 @@ bool isAccountedFor(SyntaxNode image) {
          enclosingButtonOrLinkLabelling(image) || isSharePreviewImage(image) ||
          (isShownWithText(image) && !isStateSymbolOfTappableRow(image)) ||
          isCallerSuppliedImage(image) || isStoredImageValue(image) || isReturnedImageValue(image) ||
-         isGlyphOfText(image);
+         isGlyphOfText(image) || isLoadingPlaceholder(image) || isEmptyImage(image) ||
+         isSpokenForByEnclosingElement(image);
 }
 
 // A file that imports modules but not SwiftUI, and declares no view, cannot show a SwiftUI

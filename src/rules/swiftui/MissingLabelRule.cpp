@@ -1,6 +1,9 @@
 #include "rules/swiftui/MissingLabelRule.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "rules/framework/FindingBuilder.h"
 #include "rules/swiftui/toolkit/ControlLabel.h"
@@ -52,6 +55,31 @@ bool isReportedPlainly(SyntaxNode call) {
          !hasAncestorModifier(call, "accessibilityLabel");
 }
 
+// Arguments of an app's own view that hand it a text to show.
+bool isTextArgument(SyntaxNode argument) {
+  static constexpr std::array<std::string_view, 7> kTextLabels = {
+      "title", "text", "label", "subtitle", "message", "caption", "headline"};
+  return std::ranges::find(kTextLabels, argument.label()) != kTextLabels.end();
+}
+
+// The control's label builds an app's own view (`PaymentsRow(image: icon, title: name)`) that
+// is handed a text to show beside the image: the row names the control.
+bool showsTextThroughOwnView(SyntaxNode control) {
+  const SyntaxNode content = controlLabelOf(control).content;
+  if (!content) return false;
+  std::vector<SyntaxNode> nodes{content};
+  for (const SyntaxNode node : content.descendants()) nodes.push_back(node);
+  for (const SyntaxNode node : nodes) {
+    if (!node.is(NodeKind::CallExpr) || !node.calledExpression().is(NodeKind::DeclRef)) continue;
+    const std::string_view name = node.calledExpression().baseName();
+    if (name.empty() || name.front() < 'A' || name.front() > 'Z' || name == "Image") continue;
+    for (const SyntaxNode argument : node.arguments()) {
+      if (isTextArgument(argument)) return true;
+    }
+  }
+  return false;
+}
+
 // The name of the control as written (`Button`, `NavigationLink`, `Link`).
 std::string_view controlName(SyntaxNode call) {
   const SyntaxNode callee = call.calledExpression();
@@ -79,8 +107,9 @@ void MissingLabelRule::visit(SyntaxNode node) {
   if (processedPositions_.contains(key)) return;
   // Precise mode reads the label where the control keeps it (also a `label:` closure after
   // the action), lets a labelled image name the control, and judges links as buttons.
-  const bool reported =
-      context().precise() ? isUnnamedImageOnlyControl(node) : isReportedPlainly(node);
+  const bool reported = context().precise()
+                            ? isUnnamedImageOnlyControl(node) && !showsTextThroughOwnView(node)
+                            : isReportedPlainly(node);
   if (!reported) return;
   processedPositions_.insert(key);
   const std::string control(controlName(node));

@@ -6,6 +6,7 @@
 #include "rules/swiftui/toolkit/ModifierChain.h"
 #include "rules/swiftui/toolkit/motion/AnimatedState.h"
 #include "rules/swiftui/toolkit/motion/GestureDrivenMotion.h"
+#include "rules/swiftui/toolkit/motion/ReduceMotionHelpers.h"
 #include "rules/swiftui/toolkit/motion/SwiftUIMotion.h"
 #include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/RuleSupport.h"
@@ -31,9 +32,12 @@ bool isAnimationModifier(SyntaxNode call) {
 }
 
 // `$flag.animation()`: animates the changes made through the binding, wherever they show.
+// `$0.animation()` animates a closure's view, not a binding.
 bool animatesBinding(SyntaxNode outermost) {
   SyntaxNode view = chainedView(outermost);
-  return view.is(NodeKind::DeclRef) && view.baseName().starts_with("$");
+  if (!view.is(NodeKind::DeclRef)) return false;
+  const std::string_view name = view.baseName();
+  return name.size() > 1 && name.front() == '$' && (name[1] < '0' || name[1] > '9');
 }
 
 }  // namespace
@@ -53,7 +57,9 @@ const RuleInfo& SwiftUIReduceMotionRule::staticInfo() {
 
 bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
   if (!hasReduceMotionCheck_) {
-    hasReduceMotionCheck_ = containsAnyMarker(context().sourceCode(), swiftUIReduceMotionMarkers());
+    const std::string_view source = context().sourceCode();
+    hasReduceMotionCheck_ = containsAnyMarker(source, swiftUIReduceMotionMarkers()) ||
+                            (context().precise() && usesReduceMotionHelper(source));
   }
   return *hasReduceMotionCheck_;
 }
@@ -61,49 +67,56 @@ bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
 bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
   if (!isAnimationModifier(call)) {
     if (turnsAnimationOff(call)) return false;
-    if (repeatsForever(call)) return true;
     // Settling what the user's own gesture moved is direct manipulation.
-    if (isInGestureHandler(call)) return false;
+    if (isInGestureHandler(call) && !repeatsForever(call)) return false;
     SyntaxNode body = call.trailingClosure();
+    if (body && onlyScrolls(body)) return false;
     if (body && changesMovingState(body)) return true;
     // The state the block changes, followed to the modifiers of the type that read it: a
-    // change that only fades or recolours moves nothing.
+    // change that only fades or recolours moves nothing, even in a loop. A loop whose state
+    // nothing here shows may turn a view elsewhere.
     if (const auto changed = body ? changedStateNames(body) : std::nullopt) {
-      return readsMovingState(call, *changed);
+      if (readsMovingState(call, *changed, true)) return true;
+      return repeatsForever(call) && !readsMovingState(call, *changed, false);
     }
-    return typeUsesMovingModifier(call);
+    return repeatsForever(call) || typeUsesMovingModifier(call);
   }
   // The chain's animations are judged together and reported once, at the outermost one.
   SyntaxNode outermost = outermostChainCall(call);
   bool animates = false;
+  bool loops = false;
   // The state the chain's `.animation(_, value: expanded)` calls watch; unknown (nothing) once
   // one animates every change.
   std::optional<std::vector<std::string_view>> watched{std::in_place};
   for (SyntaxNode modifier : chainModifierCalls(outermost)) {
     if (!isAnimationModifier(modifier) || turnsAnimationOff(modifier)) continue;
     if (animatesGestureDrivenState(modifier, gestureDrivenState())) continue;
-    if (repeatsForever(modifier)) return true;
     animates = true;
-    const auto name = watchedStateName(modifier);
-    if (name && watched) {
-      watched->push_back(*name);
+    loops = loops || repeatsForever(modifier);
+    const auto names = watchedStateNames(modifier);
+    if (names && watched) {
+      watched->insert(watched->end(), names->begin(), names->end());
     } else {
       watched.reset();
     }
   }
   if (!animates) return false;
   if (animatesBinding(outermost)) return typeUsesMovingModifier(call);
-  if (!movingModifiers().anyWithin(outermost)) return false;
+  // A loop that only pulses colour or opacity moves nothing either; one that turns a glyph
+  // spins it.
+  if (!movingModifiers().anyWithin(outermost)) return loops && spinsWithin(outermost);
   // `.animation(_, value: expanded)` animates the changes of `expanded` only.
   return !watched || movingModifierReads(outermost, *watched);
 }
 
 bool SwiftUIReduceMotionRule::readsMovingState(SyntaxNode call,
-                                               const std::vector<std::string_view>& names) {
+                                               const std::vector<std::string_view>& names,
+                                               bool movingOnly) {
+  const auto reads = movingOnly ? movingModifierReads : anyModifierReads;
   SyntaxNode type = enclosingTypeDeclaration(call);
-  if (!type) return movingModifierReads(root(), names);
+  if (!type) return reads(root(), names);
   for (SyntaxNode declaration : declarationsOfSameType(root(), type)) {
-    if (movingModifierReads(declaration, names)) return true;
+    if (reads(declaration, names)) return true;
   }
   return false;
 }

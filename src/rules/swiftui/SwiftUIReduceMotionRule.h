@@ -36,9 +36,10 @@ class SwiftUIReduceMotionRule final : public Rule {
   const NodeIndexSet& movingModifiers();
   // The closure, or a closure or function of the file it calls, changes placement state.
   bool changesMovingState(SyntaxNode closure);
-  // A moving modifier of the type declaring `call` (the file outside any type) reads one of
-  // the state `names`.
-  bool readsMovingState(SyntaxNode call, const std::vector<std::string_view>& names);
+  // A modifier of the type declaring `call` (the file outside any type), a moving one when
+  // `movingOnly`, reads one of the state `names`.
+  bool readsMovingState(SyntaxNode call, const std::vector<std::string_view>& names,
+                        bool movingOnly);
   const std::unordered_set<std::string>& gestureDrivenState();
 
   std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need

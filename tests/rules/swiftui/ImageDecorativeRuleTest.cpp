@@ -186,8 +186,8 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatAreNotTheViewsToLabel) 
       // The preview of a share sheet.
       {"ShareLink(item: url, preview: SharePreview(\"Photo\", image: Image(\"photo\")))", 1, 0},
       // A file that leaves SwiftUI out of its imports has another `Image` type.
-      {"import ExpoModulesCore\nfunc load() -> Image? { Image(cached) }", 1, 0},
-      {"import SwiftUI\nfunc load() -> Image? { Image(cached) }", 1, 1},
+      {"import ExpoModulesCore\nlet picture = Image(cached)", 1, 0},
+      {"import SwiftUI\nlet picture = Image(cached)", 1, 1},
       {"@preconcurrency import SwiftUI\nlet logo = Image(\"logo\")", 1, 1},
       {"import struct SwiftUI.Image\nlet logo = Image(\"logo\")", 1, 1},
       {"import UIKit\nstruct V: View { var body: some View { Image(\"x\") } }", 1, 1},
@@ -308,6 +308,37 @@ TEST(ImageDecorativeRuleTest, PreciseModeJudgesImageValuesWhereTheyAreShown) {
        "struct Stats: View {\n  var body: some View {\n"
        "    (Text(\"12 \") + Text(Image(systemName: \"arrow.forward\")) + Text(\" 3\"))\n  }\n}\n",
        1, 0},
+      {"an optional image a property gives back for a control to show",
+       "final class ConfirmModel {\n  var buttonIcon: Image? {\n"
+       "    guard canSign else { return nil }\n    return Image(systemName: \"faceid\")\n  }\n}\n",
+       1, 0},
+      {"the stand-in a loading picture shows until it arrives",
+       "struct Thumb: View {\n  var body: some View {\n"
+       "    AsyncImage(url: url) { $0.resizable() } placeholder: { Image(systemName: \"globe\") }\n"
+       "    KFImage(url).placeholder { Image(uiImage: .placeholder) }.resizable()\n"
+       "    Remote(url: url, placeholder: Image(\"blank\"))\n"
+       "    Image(systemName: \"photo\").redacted(reason: .placeholder)\n  }\n}\n",
+       4, 0},
+      {"an empty picture, which shows nothing",
+       "struct Thumb: View {\n  var body: some View {\n"
+       "    phase.image ?? Image(uiImage: .init())\n    phase.image ?? Image(nsImage: NSImage())\n"
+       "  }\n}\n",
+       2, 0},
+      {"an element that ignores its children, or combines them under its own label or traits",
+       "struct Card: View {\n  var body: some View {\n"
+       "    HStack { Image(\"gauge\"); Gauge() }.accessibilityElement(children: .ignore)\n"
+       "    VStack { Image(\"warn\"); Meter() }\n"
+       "      .accessibilityElement(children: .combine)\n"
+       "      .accessibilityLabel(title)\n"
+       "    HStack { Image(\"star\"); Meter() }\n"
+       "      .accessibilityElement(children: .combine).accessibilityAddTraits(.isButton)\n"
+       "  }\n}\n",
+       2, 0},
+      {"still reported: combined children without a label of their own",
+       "struct Card: View {\n  var body: some View {\n"
+       "    HStack { Image(\"gauge\"); Meter() }.accessibilityElement(children: .combine)\n"
+       "  }\n}\n",
+       1, 1},
       {"still reported: a local value and the icon of a menu",
        "let logo = Image(\"logo\")\n"
        "struct Card: View {\n  var body: some View {\n"

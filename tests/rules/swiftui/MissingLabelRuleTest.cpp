@@ -115,6 +115,18 @@ TEST(MissingLabelRuleTest, PreciseModeReadsTheLabelWhereTheControlKeepsIt) {
        {}},
       {"NavigationLink { Image(\"large\") } label: { Text(\"Photo\") }", {}, {}},
       {"Toggle(isOn: $on) { Image(\"x\") }", {}, {}},
+      // An app's own row handed a title shows it beside the image.
+      {"Button { open() } label: { PaymentsRow(image: Image(uiImage: .card), title: name) }",
+       {},
+       {}},
+      {"Button(action: open) { Row(icon: Image(\"x\"), subtitle: Localization.more) }",
+       {{1, 1}},
+       {}},
+      // Still reported: an own view handed only the image, or a name that is no text.
+      {"Button(action: add) { CircleIcon(image: Image(systemName: \"plus\")) }",
+       {{1, 1}},
+       {{1, 1}}},
+      {"Button(action: add) { Badge(name: \"plus\", icon: Image(\"plus\")) }", {{1, 1}}, {{1, 1}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(positionsOf(testing::runRule<MissingLabelRule>(c.source)), c.defaultPositions)

@@ -63,6 +63,16 @@ TEST(SwiftUIReduceMotionRuleTest, AnyMarkerInTheFileSilencesTheRule) {
     EXPECT_TRUE(testing::runRule<SwiftUIReduceMotionRule>(kAnimations + marker).empty()) << marker;
     EXPECT_TRUE(testing::runRule<SwiftUIReduceMotionRule>(marker + kAnimations).empty()) << marker;
   }
+  // Precise mode also trusts the app's own helpers, named for the setting.
+  for (const std::string helper :
+       {"Card().reduceMotionAwareAnimation(.default, value: v)\n",
+        "withReducedMotionAnimation { v.toggle() }\n", "if settings.shouldReduceMotion { }\n"}) {
+    EXPECT_TRUE(testing::runRulePrecise<SwiftUIReduceMotionRule>(
+                    "Circle().offset(x: x).animation(.spring(), value: x)\n" + helper)
+                    .empty())
+        << helper;
+    EXPECT_FALSE(testing::runRule<SwiftUIReduceMotionRule>(kAnimations + helper).empty()) << helper;
+  }
   // The search is case-sensitive.
   EXPECT_EQ(
       testing::runRule<SwiftUIReduceMotionRule>(kAnimations + "// AccessibilityReduceMotion\n")
@@ -190,11 +200,46 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveConten
        ".animation(.default, value: n)",
        {{1, 1}},
        {{1, 1}}},
-      // A loop is motion whatever it changes.
-      {"Circle().opacity(o).animation(.easeInOut.repeatForever(), value: o)", {{1, 1}}, {{1, 1}}},
+      // A loop moves what its state moves: a pulse of colour or opacity stays in place; a loop
+      // whose state nothing here shows may turn a view elsewhere.
+      {"Circle().opacity(o).animation(.easeInOut.repeatForever(), value: o)", {{1, 1}}, {}},
+      {"Rectangle().fill(on ? a : b).animation(.easeInOut.repeatForever(autoreverses: true))",
+       {{1, 1}},
+       {}},
+      {"Circle().offset(y: o).animation(.easeInOut.repeatForever(), value: o)", {{1, 1}}, {{1, 1}}},
       {"withAnimation(.linear(duration: 1).repeatForever(autoreverses: false)) { spin = true }",
        {{1, 1}},
        {{1, 1}}},
+      {"Dot().opacity(spin ? 1 : 0)\n"
+       "withAnimation(.linear(duration: 1).repeatForever(autoreverses: false)) { spin = true }",
+       {{2, 1}},
+       {}},
+      // A nudge of a few points is local feedback; a longer slide, or one of unknown length,
+      // moves.
+      {"Field().offset(y: empty ? .zero : -.space10).animation(.smooth, value: empty)",
+       {{1, 1}},
+       {}},
+      {"Field().offset(x: on ? 4 : -4, y: on ? -8 : 0).animation(.smooth, value: on)",
+       {{1, 1}},
+       {}},
+      {"Field().offset(y: on ? 0 : -300).animation(.smooth, value: on)", {{1, 1}}, {{1, 1}}},
+      {"Field().offset(y: on ? .zero : -.space40).animation(.smooth, value: on)",
+       {{1, 1}},
+       {{1, 1}}},
+      {"Field().offset(y: on ? .zero : .large).animation(.smooth, value: on)", {{1, 1}}, {{1, 1}}},
+      // `$0` is a closure's view, not a binding whose changes show elsewhere.
+      {"Avatar().offset(x: shift)\nRemote(content: { $0.resizable().animation(.default) })",
+       {{2, 19}},
+       {}},
+      {"Avatar().offset(x: shift)\nToggle(isOn: $shown.animation()) { Text(\"Show\") }",
+       {{2, 14}},
+       {{2, 14}}},
+      // Scrolling to a row is the list's own jump, not motion of the app's views.
+      {"withAnimation(.easeInOut(duration: 0.1)) { proxy.scrollTo(lastID) }", {{1, 1}}, {}},
+      {"Sheet().offset(y: drag)\nwithAnimation { proxy.scrollTo(id(for: row)) }", {{2, 1}}, {}},
+      {"Sheet().offset(y: drag)\nwithAnimation { proxy.scrollTo(row); drag = 40 }",
+       {{2, 1}},
+       {{2, 1}}},
       // One finding per chain, at its outermost animation, whichever animation moves.
       {"Circle()\n  .scaleEffect(s)\n  .animation(.spring(), value: s)\n  .opacity(o)\n"
        "  .animation(nil, value: o)",
@@ -385,6 +430,15 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeFollowsTheAnimatedStateToWhatReadsI
             "    if shown { Sheet().transition(.opacity) }\n    Sheet().offset(y: drag)\n"
             "    Button(\"Show\") { withAnimation { shown = true } }"),
        0},
+      {"a computed change of a state only a colour reads",
+       card("  @State var step = 0\n",
+            "    Sheet().offset(y: drag).foregroundColor(step == 1 ? .red : .gray)\n"
+            "    Button(\"Next\") { withAnimation { step = (step + 1) % 3 } }"),
+       0},
+      {"a compound change of the state an offset reads",
+       card("",
+            "    Sheet().offset(y: drag)\n    Button(\"Move\") { withAnimation { drag += 40 } }"),
+       1},
       {"a block whose changes cannot be told counts as the type's motion",
        card("",
             "    Sheet().offset(y: drag)\n    Button(\"Load\") { withAnimation { model.load() } }"),
@@ -393,6 +447,15 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeFollowsTheAnimatedStateToWhatReadsI
        card("",
             "    Panel().opacity(shown ? 1 : 0).offset(y: drag).animation(.default, value: shown)"),
        0},
+      {"an animation watching a comparison only a fade reads",
+       card("",
+            "    Dot().position(x: x, y: y).opacity(drag == 0 ? 1 : 0)\n"
+            "      .animation(.default, value: drag == 0)"),
+       0},
+      {"an animation watching a comparison an offset reads",
+       card("", "    Dot().offset(y: drag).animation(.default, value: drag == 0)"), 1},
+      {"an animation watching a negation an offset reads",
+       card("", "    Dot().offset(y: shown ? 0 : 200).animation(.default, value: !shown)"), 1},
       {"an animation watching the value an offset reads",
        card("",
             "    Panel().opacity(shown ? 1 : 0).offset(y: drag).animation(.default, value: drag)"),

@@ -1,8 +1,10 @@
 #include "rules/swiftui/toolkit/motion/AnimatedState.h"
 
+#include <algorithm>
 #include <string>
 
 #include "rules/swiftui/toolkit/motion/SwiftUIMotion.h"
+#include "rules/toolkit/AssignmentTarget.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -38,7 +40,16 @@ std::string_view lastName(SyntaxNode expression) {
 bool isInsideAssignedValue(SyntaxNode node, SyntaxNode closure) {
   for (SyntaxNode ancestor = node.parent(); ancestor && ancestor != closure;
        ancestor = ancestor.parent()) {
-    if (ancestor.is(NodeKind::SequenceExpr) && simpleAssignment(ancestor)) return true;
+    if (ancestor.is(NodeKind::SequenceExpr) && assignmentTarget(ancestor)) return true;
+  }
+  return false;
+}
+
+// `node` is an argument or closure of another call below `closure` (`scrollTo(id(x))`).
+bool isInsideCall(SyntaxNode node, SyntaxNode closure) {
+  for (SyntaxNode ancestor = node.parent(); ancestor && ancestor != closure;
+       ancestor = ancestor.parent()) {
+    if (ancestor.is(NodeKind::CallExpr)) return true;
   }
   return false;
 }
@@ -74,14 +85,16 @@ std::optional<std::vector<std::string_view>> changedStateNames(SyntaxNode closur
   std::vector<std::string_view> names;
   for (SyntaxNode node : closure.descendants()) {
     if (node.is(NodeKind::SequenceExpr)) {
-      if (auto assigned = simpleAssignment(node)) {
-        const std::string_view name = lastName(assigned->target);
+      if (const SyntaxNode target = assignmentTarget(node)) {
+        const std::string_view name = lastName(target);
         if (name.empty()) return std::nullopt;
         names.push_back(name);
       }
       continue;
     }
     if (!node.is(NodeKind::CallExpr) || isInsideAssignedValue(node, closure)) continue;
+    // A scroll proxy's jump moves no view of its own.
+    if (calleeMemberName(node) == "scrollTo") continue;
     if (calleeMemberName(node) != "toggle") return std::nullopt;
     const std::string_view name = lastName(node.calledExpression().base());
     if (name.empty()) return std::nullopt;
@@ -91,23 +104,54 @@ std::optional<std::vector<std::string_view>> changedStateNames(SyntaxNode closur
   return names;
 }
 
-std::optional<std::string_view> watchedStateName(SyntaxNode animationModifier) {
-  const SyntaxNode value = argumentLabeled(animationModifier, "value");
-  if (!value) return std::nullopt;
-  const std::string_view name = lastName(value.expression());
-  if (name.empty()) return std::nullopt;
-  return name;
+bool onlyScrolls(SyntaxNode closure) {
+  bool scrolls = false;
+  for (SyntaxNode node : closure.descendants()) {
+    if (node.is(NodeKind::SequenceExpr) && assignmentTarget(node)) return false;
+    if (!node.is(NodeKind::CallExpr) || isInsideCall(node, closure)) continue;
+    if (calleeMemberName(node) != "scrollTo") return false;
+    scrolls = true;
+  }
+  return scrolls;
 }
 
-bool movingModifierReads(SyntaxNode scope, const std::vector<std::string_view>& names) {
+std::optional<std::vector<std::string_view>> watchedStateNames(SyntaxNode animationModifier) {
+  const SyntaxNode value = argumentLabeled(animationModifier, "value");
+  if (!value) return std::nullopt;
+  SyntaxNode expression = value.expression();
+  while (expression.is(NodeKind::PrefixOperatorExpr)) expression = expression.operand();
+  std::vector<std::string_view> names;
+  if (!expression.is(NodeKind::SequenceExpr)) {
+    names.push_back(lastName(expression));
+  } else {
+    // `selected == nil`, `count > 0`: the names compared; literals and operators say nothing.
+    for (SyntaxNode element : expression.elements()) {
+      if (element.is(NodeKind::BinaryOperator) || element.is(NodeKind::NilLiteral) ||
+          element.is(NodeKind::IntegerLiteral) || element.is(NodeKind::BooleanLiteral)) {
+        continue;
+      }
+      names.push_back(lastName(element));
+    }
+  }
+  if (names.empty() || std::ranges::find(names, std::string_view{}) != names.end()) {
+    return std::nullopt;
+  }
+  return names;
+}
+
+namespace {
+
+// A modifier call at or under `scope`, moving ones only when `movingOnly`, reads one of `names`.
+bool modifierReads(SyntaxNode scope, const std::vector<std::string_view>& names, bool movingOnly) {
   std::vector<SyntaxNode> nodes{scope};
   for (SyntaxNode node : scope.descendants()) nodes.push_back(node);
   for (SyntaxNode node : nodes) {
-    if (!node.is(NodeKind::CallExpr) || !isMovingModifier(node)) continue;
+    if (!node.is(NodeKind::CallExpr)) continue;
+    if (movingOnly ? !isMovingModifier(node) : calleeMemberName(node).empty()) continue;
     // Views inserted or removed, or swapped between places: any change of the animated
     // state's structure moves them.
     const std::string_view member = calleeMemberName(node);
-    if (member == "transition" || member == "matchedGeometryEffect") return true;
+    if (movingOnly && (member == "transition" || member == "matchedGeometryEffect")) return true;
     const SyntaxNode argumentList = node.argumentList();
     const std::string arguments(argumentList ? argumentList.trimmedText() : std::string_view{});
     std::string text = arguments;
@@ -118,6 +162,16 @@ bool movingModifierReads(SyntaxNode scope, const std::vector<std::string_view>& 
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool movingModifierReads(SyntaxNode scope, const std::vector<std::string_view>& names) {
+  return modifierReads(scope, names, true);
+}
+
+bool anyModifierReads(SyntaxNode scope, const std::vector<std::string_view>& names) {
+  return modifierReads(scope, names, false);
 }
 
 }  // namespace kestrivane::rules

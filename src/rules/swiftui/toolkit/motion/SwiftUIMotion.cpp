@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,58 @@ bool scalesSlightly(SyntaxNode call) {
     if (label == "anchor") continue;
     if (!label.empty() && label != "x" && label != "y" && label != "scale") return false;
     if (!isSlightScale(argument.expression())) return false;
+    any = true;
+  }
+  return any;
+}
+
+// A nudge of a few points (a floating placeholder settling above its field) is local
+// feedback, not motion across the screen.
+constexpr double kNudgeDistance = 12;
+
+// The points a spacing token names by its trailing number (`.space10`, `.spacing8`), or -1.
+double tokenDistance(std::string_view name) {
+  size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == 0 || digits == name.size()) return -1;
+  double distance = 0;
+  const std::string_view number = name.substr(digits);
+  auto [end, error] = parseDouble(number.data(), number.data() + number.size(), distance);
+  return error == std::errc() && end == number.data() + number.size() ? distance : -1;
+}
+
+// Every value `value` can take is a distance of at most a nudge: a small literal, `.zero`, a
+// small spacing token, their negation, or a choice between such values.
+bool isNudgeDistance(SyntaxNode value) {
+  if (value.is(NodeKind::IntegerLiteral) || value.is(NodeKind::FloatLiteral)) {
+    std::string_view text = value.trimmedText();
+    double distance = 0;
+    auto [end, error] = parseDouble(text.data(), text.data() + text.size(), distance);
+    return error == std::errc() && end == text.data() + text.size() &&
+           std::abs(distance) <= kNudgeDistance;
+  }
+  if (value.is(NodeKind::PrefixOperatorExpr)) {
+    return value.operatorText() == "-" && isNudgeDistance(value.operand());
+  }
+  if (value.is(NodeKind::MemberAccess) && !value.base()) {
+    const double token = tokenDistance(value.memberName());
+    return value.memberName() == "zero" || (token >= 0 && token <= kNudgeDistance);
+  }
+  if (!value.is(NodeKind::SequenceExpr)) return false;
+  std::vector<SyntaxNode> elements = value.elements();
+  if (elements.size() < 3 || !elements[elements.size() - 2].is(NodeKind::TernaryOperator)) {
+    return false;
+  }
+  return isNudgeDistance(elements[elements.size() - 2].firstChild()) &&
+         isNudgeDistance(elements.back());
+}
+
+// `.offset(y: editing ? -.space10 : .zero)`: every labelled distance is a nudge.
+bool offsetsSlightly(SyntaxNode call) {
+  bool any = false;
+  for (SyntaxNode argument : call.arguments()) {
+    const std::string_view label = argument.label();
+    if ((label != "x" && label != "y") || !isNudgeDistance(argument.expression())) return false;
     any = true;
   }
   return any;
@@ -157,10 +210,23 @@ bool isMovingModifier(SyntaxNode call) {
   if (containsWord(kGeometryModifiers, member)) {
     if (!argumentsVary(call)) return false;
     if (member == "scaleEffect" && scalesSlightly(call)) return false;
+    if (member == "offset" && offsetsSlightly(call)) return false;
     const bool inPlace = member == "scaleEffect" || member == "rotationEffect";
     return !(inPlace && appliesToGlyph(call));
   }
   return member == "transition" && transitionMoves(call);
+}
+
+bool spinsWithin(SyntaxNode scope) {
+  const auto spins = [](SyntaxNode node) {
+    const std::string_view member = calleeMemberName(node);
+    return (member == "rotationEffect" || member == "rotation3DEffect") && argumentsVary(node);
+  };
+  if (scope.is(NodeKind::CallExpr) && spins(scope)) return true;
+  for (SyntaxNode node : scope.descendants()) {
+    if (node.is(NodeKind::CallExpr) && spins(node)) return true;
+  }
+  return false;
 }
 
 NodeIndexSet movingModifiersOf(SyntaxNode root) {

@@ -15,6 +15,9 @@ namespace kestrivane::rules {
 // disclosure chevron).
 bool isMovingModifier(SyntaxNode call);
 
+// A rotation that can change at or under `scope`, of a glyph as well: in a loop it spins.
+bool spinsWithin(SyntaxNode scope);
+
 // Every moving modifier of the file under `root`, found in one pass.
 NodeIndexSet movingModifiersOf(SyntaxNode root);
 
