@@ -43,7 +43,7 @@ std::optional<int> applyConfiguration(const AnalyzeOptions& options, const std::
   mode.precise = options.precise || resolved.precise;
   mode.components = resolved.components;
   filter.walkLocalPackages = mode.precise;
-  if (mode.precise) keepAdvisoryRulesOptIn(ruleSettings, resolved);
+  if (mode.precise) keepOptInRulesOff(ruleSettings, resolved);
   return std::nullopt;
 }
 

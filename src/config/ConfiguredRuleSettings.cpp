@@ -38,9 +38,11 @@ ConfiguredRules configuredRuleSettings(const ResolvedConfig& config, bool explic
   return result;
 }
 
-void keepAdvisoryRulesOptIn(RuleSettings& settings, const ResolvedConfig& config) {
-  for (const auto& id : advisoryRuleIds()) {
-    if (!config.ownEnabledRuleIds.contains(id)) settings[id].enabled = false;
+void keepOptInRulesOff(RuleSettings& settings, const ResolvedConfig& config) {
+  for (const auto* ids : {&advisoryRuleIds(), &optInCheckIds()}) {
+    for (const auto& id : *ids) {
+      if (!config.ownEnabledRuleIds.contains(id)) settings[id].enabled = false;
+    }
   }
 }
 

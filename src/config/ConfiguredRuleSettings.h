@@ -21,9 +21,10 @@ struct ConfiguredRules {
 ConfiguredRules configuredRuleSettings(const ResolvedConfig& config, bool explicitChoice,
                                        const std::vector<RuleType>& ruleTypes);
 
-// Precise mode: the advisory rules (hints) report only when the configuration file's own
-// `rules` enables them by id; a preset alone, or no configuration, turns them off.
-void keepAdvisoryRulesOptIn(RuleSettings& settings, const ResolvedConfig& config);
+// Precise mode: the advisory rules (hints) and the opt-in checks report only when the
+// configuration file's own `rules` enables them by id; a preset alone, or no configuration,
+// turns them off.
+void keepOptInRulesOff(RuleSettings& settings, const ResolvedConfig& config);
 
 // "Warning: ..." line for an unknown id.
 std::string unknownRuleIdWarning(const std::string& id);

@@ -29,9 +29,14 @@ std::string upper(std::string_view text) {
   return result;
 }
 
+// Appended piece by piece: `"`" + std::string` trips GCC 12's false -Wrestrict at -O3.
 std::string place(const Finding& finding) {
-  return "`" + lineSafe(finding.location().file) + ":" +
-         std::to_string(finding.location().startLine) + "`";
+  std::string text = "`";
+  text += lineSafe(finding.location().file);
+  text += ':';
+  text += std::to_string(finding.location().startLine);
+  text += '`';
+  return text;
 }
 
 void appendFindingList(std::vector<std::string>& lines, const std::string& heading,

@@ -48,7 +48,9 @@ Json ruleDescriptor(const RuleInfo& rule) {
   const std::string page = rulePageUri(rule.id);
   std::string help = rule.description + ".";
   for (const WCAGReference* wcag : rule.wcagReferences) {
-    help += "\n" + wcag->formatted() + ": " + wcag->url;
+    // Appended piece by piece: `"\n" + std::string` trips GCC 12's false -Wrestrict at -O3.
+    help += '\n';
+    help += wcag->formatted() + ": " + wcag->url;
   }
   help += "\nExamples and fixes: " + page;
 

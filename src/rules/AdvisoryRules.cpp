@@ -1,7 +1,9 @@
 #include "rules/AdvisoryRules.h"
 
+#include "rules/swiftui/ControlMissingLabelRule.h"
 #include "rules/swiftui/SwiftUIAccessibilityHintRule.h"
 #include "rules/uikit/UIKitAccessibilityHintRule.h"
+#include "rules/uikit/UIKitTapGestureTraitRule.h"
 
 namespace kestrivane {
 
@@ -9,6 +11,14 @@ const std::vector<std::string>& advisoryRuleIds() {
   static const std::vector<std::string> ids{
       rules::SwiftUIAccessibilityHintRule::staticInfo().id,
       rules::UIKitAccessibilityHintRule::staticInfo().id,
+  };
+  return ids;
+}
+
+const std::vector<std::string>& optInCheckIds() {
+  static const std::vector<std::string> ids{
+      rules::ControlMissingLabelRule::staticInfo().id,
+      rules::UIKitTapGestureTraitRule::staticInfo().id,
   };
   return ids;
 }

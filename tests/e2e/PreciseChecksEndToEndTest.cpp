@@ -18,8 +18,8 @@ using testing::CommandResult;
 using testing::runKestrivane;
 using testing::TempDir;
 
-// Line 6: a tappable text nothing announces. Line 7: a toggle with an empty label. Line 8: the
-// same toggle, its finding suppressed.
+// Line 6: a tappable text nothing announces. Line 7: a toggle with an empty label (an opt-in
+// check). Line 8: the same toggle, its finding suppressed.
 constexpr const char* kScreen = R"(import SwiftUI
 
 struct SettingsView: View {
@@ -64,18 +64,18 @@ TEST(PreciseChecksEndToEndTest, RunInPreciseModeOnly) {
 
   const auto precise = analyze(dir, {"--precise", "--format", "json,sarif"});
   EXPECT_EQ(precise.status, 1) << precise.out << precise.err;
-  EXPECT_EQ(reportedPlaces(dir), (std::set<std::string>{"A11Y.SWIFTUI.TAP_GESTURE_TRAIT:6",
-                                                        "A11Y.SWIFTUI.CONTROL_MISSING_LABEL:7"}));
+  EXPECT_EQ(reportedPlaces(dir), std::set<std::string>{"A11Y.SWIFTUI.TAP_GESTURE_TRAIT:6"});
   // The run's rule list, as the reports carry it, names the checks.
   EXPECT_TRUE(contains(testing::readFile(dir.path() / "kestrivane-reports/findings.sarif"),
                        "A11Y.SWIFTUI.DYNAMIC_TYPE_CLAMP"));
 }
 
-TEST(PreciseChecksEndToEndTest, ConfigurationTurnsOneOffWithoutWarnings) {
+TEST(PreciseChecksEndToEndTest, ConfigurationTurnsOneOffAndAnOptInCheckOnWithoutWarnings) {
   TempDir dir;
   dir.write("App/SettingsView.swift", kScreen);
   dir.write("App/.kestrivanerc.json",
-            R"({"rules": {"A11Y.SWIFTUI.TAP_GESTURE_TRAIT": {"enabled": false}}})");
+            R"({"rules": {"A11Y.SWIFTUI.TAP_GESTURE_TRAIT": {"enabled": false},
+                          "A11Y.SWIFTUI.CONTROL_MISSING_LABEL": {"enabled": true}}})");
   for (const bool precise : {false, true}) {
     const auto run =
         analyze(dir, precise ? std::vector<std::string>{"--precise"} : std::vector<std::string>{});
