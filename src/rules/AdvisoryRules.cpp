@@ -2,6 +2,7 @@
 
 #include "rules/swiftui/ControlMissingLabelRule.h"
 #include "rules/swiftui/SwiftUIAccessibilityHintRule.h"
+#include "rules/swiftui/SwiftUITapGestureTraitRule.h"
 #include "rules/uikit/UIKitAccessibilityHintRule.h"
 #include "rules/uikit/UIKitTapGestureTraitRule.h"
 
@@ -18,6 +19,7 @@ const std::vector<std::string>& advisoryRuleIds() {
 const std::vector<std::string>& optInCheckIds() {
   static const std::vector<std::string> ids{
       rules::ControlMissingLabelRule::staticInfo().id,
+      rules::SwiftUITapGestureTraitRule::staticInfo().id,
       rules::UIKitTapGestureTraitRule::staticInfo().id,
   };
   return ids;

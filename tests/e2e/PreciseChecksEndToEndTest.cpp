@@ -18,16 +18,18 @@ using testing::CommandResult;
 using testing::runKestrivane;
 using testing::TempDir;
 
-// Line 6: a tappable text nothing announces. Line 7: a toggle with an empty label (an opt-in
-// check). Line 8: the same toggle, its finding suppressed.
+// Line 6: a button hidden from VoiceOver. Line 7: a toggle with an empty label and line 9: a
+// tappable text nothing announces (both opt-in checks). Line 8: the toggle of line 7 again, its
+// finding suppressed.
 constexpr const char* kScreen = R"(import SwiftUI
 
 struct SettingsView: View {
     var body: some View {
         VStack {
-            Text("Sign out").onTapGesture { signOut() }
+            Button("Sign out") { signOut() }.accessibilityHidden(true)
             Toggle("", isOn: $syncOn)
             Toggle("", isOn: $backupOn) // kestrivane:disable-line A11Y.SWIFTUI.CONTROL_MISSING_LABEL
+            Text("Help").onTapGesture { showHelp() }
         }
         .navigationTitle("Settings")
     }
@@ -60,11 +62,11 @@ TEST(PreciseChecksEndToEndTest, RunInPreciseModeOnly) {
   EXPECT_EQ(plain.status, 0) << plain.out << plain.err;
   EXPECT_EQ(reportedPlaces(dir), std::set<std::string>{});
   EXPECT_FALSE(contains(testing::readFile(dir.path() / "kestrivane-reports/findings.sarif"),
-                        "TAP_GESTURE_TRAIT"));
+                        "HIDDEN_CONTROL"));
 
   const auto precise = analyze(dir, {"--precise", "--format", "json,sarif"});
   EXPECT_EQ(precise.status, 1) << precise.out << precise.err;
-  EXPECT_EQ(reportedPlaces(dir), std::set<std::string>{"A11Y.SWIFTUI.TAP_GESTURE_TRAIT:6"});
+  EXPECT_EQ(reportedPlaces(dir), std::set<std::string>{"A11Y.SWIFTUI.HIDDEN_CONTROL:6"});
   // The run's rule list, as the reports carry it, names the checks.
   EXPECT_TRUE(contains(testing::readFile(dir.path() / "kestrivane-reports/findings.sarif"),
                        "A11Y.SWIFTUI.DYNAMIC_TYPE_CLAMP"));
@@ -74,15 +76,17 @@ TEST(PreciseChecksEndToEndTest, ConfigurationTurnsOneOffAndAnOptInCheckOnWithout
   TempDir dir;
   dir.write("App/SettingsView.swift", kScreen);
   dir.write("App/.kestrivanerc.json",
-            R"({"rules": {"A11Y.SWIFTUI.TAP_GESTURE_TRAIT": {"enabled": false},
-                          "A11Y.SWIFTUI.CONTROL_MISSING_LABEL": {"enabled": true}}})");
+            R"({"rules": {"A11Y.SWIFTUI.HIDDEN_CONTROL": {"enabled": false},
+                          "A11Y.SWIFTUI.CONTROL_MISSING_LABEL": {"enabled": true},
+                          "A11Y.SWIFTUI.TAP_GESTURE_TRAIT": {"enabled": true}}})");
   for (const bool precise : {false, true}) {
     const auto run =
         analyze(dir, precise ? std::vector<std::string>{"--precise"} : std::vector<std::string>{});
     // Naming a precise-mode check is no typo, in either mode.
     EXPECT_FALSE(contains(run.out, "Warning: Unknown rule id")) << run.out;
     EXPECT_EQ(reportedPlaces(dir),
-              precise ? std::set<std::string>{"A11Y.SWIFTUI.CONTROL_MISSING_LABEL:7"}
+              precise ? std::set<std::string>{"A11Y.SWIFTUI.CONTROL_MISSING_LABEL:7",
+                                              "A11Y.SWIFTUI.TAP_GESTURE_TRAIT:9"}
                       : std::set<std::string>{});
   }
 }
