@@ -21,7 +21,6 @@
 #include <utility>
 
 #include "engine/FileWalker.h"
-#include "engine/KeptTrees.h"
 #include "engine/LineSuppression.h"
 #include "engine/ProjectFactsPass.h"
 #include "engine/StandardPath.h"
@@ -156,8 +155,7 @@ ReadOutcome readUtf8File(const std::string& path) {
   return outcome;
 }
 
-// Everything one file task needs, shared by all tasks: read-only but for the kept trees, each
-// of which only its own file's task takes.
+// Everything one file task needs, shared read-only by all tasks.
 struct RunContext {
   const std::vector<RuleType>& ruleTypes;
   const RuleSettings& ruleSettings;
@@ -166,7 +164,6 @@ struct RunContext {
   AnalysisMode mode;
   SourceParser parser;
   const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
-  KeptTrees* keptTrees;                     // trees the facts pass parsed, else null
   const RuleIdSet& directiveRuleIds;
 };
 
@@ -194,7 +191,7 @@ std::vector<Finding> withFile(std::vector<Finding> findings, const std::string& 
   return findings;
 }
 
-FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const RunContext& run) {
+FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& run) {
   FileAnalysisResult result;
   result.filePath = filePath;
   ReadOutcome read = readUtf8File(filePath);
@@ -228,9 +225,7 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
       return result;
     }
   }
-  std::unique_ptr<syntax::SyntaxTree> tree;
-  if (run.keptTrees) tree = run.keptTrees->take(index, text);
-  if (!tree) tree = run.parser(std::string(text));
+  const auto tree = run.parser(std::string(text));
   if (tree->hasSevereSyntaxIssues()) {
     result.error = "Skipped: file has severe syntax issues";
     return result;
@@ -247,10 +242,9 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
   return result;
 }
 
-FileAnalysisResult analyzeFileSafely(size_t index, const std::string& filePath,
-                                     const RunContext& run) {
+FileAnalysisResult analyzeFileSafely(const std::string& filePath, const RunContext& run) {
   try {
-    return analyzeFile(index, filePath, run);
+    return analyzeFile(filePath, run);
   } catch (const std::exception& error) {
     // Rules and the parser do not fail; this is memory exhaustion and the like. Keep the
     // run going and name the file.
@@ -286,7 +280,7 @@ void runFileTasks(size_t threads, std::deque<size_t> firstFiles,
       const size_t index = tasks.front();
       tasks.pop_front();
       lock.unlock();
-      FileAnalysisResult result = analyzeFileSafely(index, files[index], run);
+      FileAnalysisResult result = analyzeFileSafely(files[index], run);
       lock.lock();
       --outstanding;
       if (!failure) {
@@ -415,9 +409,7 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
 
   const std::string basePath = standardizedPath(path);
   std::optional<rules::ProjectFacts> projectFacts;
-  std::optional<KeptTrees> keptTrees;
   if (config.mode.precise) {
-    keptTrees.emplace(files.size(), KeptTrees::kDefaultBudgetBytes);
     // First pass: the facts every file contributes, merged before any rule runs.
     const FactsPassSettings factsSettings{
         .basePath = basePath,
@@ -427,8 +419,7 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
         .threads =
             static_cast<size_t>(std::clamp<int64_t>(config.maxConcurrency, 1, kMaxWorkerThreads)),
         .parser = config.parser,
-        .mode = config.mode,
-        .keptTrees = &*keptTrees};
+        .mode = config.mode};
     projectFacts = gatherProjectFacts(files, factsSettings);
   }
   const RunContext run{.ruleTypes = ruleTypes,
@@ -438,7 +429,6 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
                        .mode = config.mode,
                        .parser = config.parser,
                        .projectFacts = projectFacts ? &*projectFacts : nullptr,
-                       .keptTrees = keptTrees ? &*keptTrees : nullptr,
                        .directiveRuleIds = config.directiveRuleIds};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };

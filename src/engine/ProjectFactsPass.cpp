@@ -25,7 +25,7 @@ struct FileWork {
   bool gathered = false;  // parsed now, not read from the cache
 };
 
-FileWork factsOf(size_t index, const std::string& file, const FactsPassSettings& settings,
+FileWork factsOf(const std::string& file, const FactsPassSettings& settings,
                  const FactsCache* cache) {
   FileWork work;
   std::string text;
@@ -46,12 +46,11 @@ FileWork factsOf(size_t index, const std::string& file, const FactsPassSettings&
     }
   }
   try {
-    auto tree = settings.parser(std::move(text));
+    const auto tree = settings.parser(std::move(text));
     if (tree->hasSevereSyntaxIssues()) return work;
     tree->aliasNames(settings.mode.components);
     work.facts = rules::gatherFileFacts(tree->root());
     work.gathered = true;
-    if (settings.keptTrees) settings.keptTrees->offer(index, std::move(tree));
   } catch (const std::exception&) {
     // Out of memory and the like: the file contributes nothing, as the analysis skips it.
   }
@@ -71,7 +70,7 @@ rules::ProjectFacts gatherProjectFacts(const std::vector<std::string>& files,
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t i = next++; i < files.size(); i = next++) {
-      works[i] = factsOf(i, files[i], settings, cache ? &*cache : nullptr);
+      works[i] = factsOf(files[i], settings, cache ? &*cache : nullptr);
     }
   };
   std::vector<std::thread> helpers;

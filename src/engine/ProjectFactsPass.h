@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/KeptTrees.h"
 #include "rules/framework/RuleContext.h"
 #include "rules/project/ProjectFacts.h"
 #include "syntax/SyntaxTree.h"
@@ -24,8 +23,6 @@ struct FactsPassSettings {
   size_t threads = 1;
   std::unique_ptr<syntax::SyntaxTree> (*parser)(std::string) = &syntax::SyntaxTree::parse;
   AnalysisMode mode;
-  // When set, the trees parsed here are offered to it for the rules pass, indexed like `files`.
-  KeptTrees* keptTrees = nullptr;
 };
 
 // Precise mode's first pass: every file's facts (read from the cache when its content is
