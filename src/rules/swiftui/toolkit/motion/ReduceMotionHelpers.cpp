@@ -22,6 +22,8 @@ bool usesReduceMotionHelper(std::string_view source) {
   static constexpr std::array<std::string_view, 2> kWords = {"reducemotion", "reducedmotion"};
   // Words in prose are written apart ("reduce motion"); only a name joins them.
   for (size_t at = 0; at < source.size(); ++at) {
+    // Both words start with "r": most places are passed over without a per-letter compare.
+    if ((source[at] | 0x20) != 'r') continue;
     for (std::string_view word : kWords) {
       if (matchesAt(source, at, word)) return true;
     }
