@@ -84,10 +84,11 @@ TEST(PreciseChecksEndToEndTest, ConfigurationTurnsOneOffAndAnOptInCheckOnWithout
         analyze(dir, precise ? std::vector<std::string>{"--precise"} : std::vector<std::string>{});
     // Naming a precise-mode check is no typo, in either mode.
     EXPECT_FALSE(contains(run.out, "Warning: Unknown rule id")) << run.out;
-    EXPECT_EQ(reportedPlaces(dir),
-              precise ? std::set<std::string>{"A11Y.SWIFTUI.CONTROL_MISSING_LABEL:7",
-                                              "A11Y.SWIFTUI.TAP_GESTURE_TRAIT:9"}
-                      : std::set<std::string>{});
+    const std::set<std::string> expected =
+        precise ? std::set<std::string>{"A11Y.SWIFTUI.CONTROL_MISSING_LABEL:7",
+                                        "A11Y.SWIFTUI.TAP_GESTURE_TRAIT:9"}
+                : std::set<std::string>{};
+    EXPECT_EQ(reportedPlaces(dir), expected);
   }
 }
 
