@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/AdvisoryRules.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::cli {
@@ -17,9 +18,12 @@ bool runs(const RuleSettings& settings, const std::string& id) {
   return entry == settings.end() || entry->second.enabled;
 }
 
-RuleSettings withoutHints(RuleSettings settings) {
-  settings.erase(kSwiftUIHint);
-  settings.erase(kUIKitHint);
+// The settings but those of the rules precise mode runs only when asked (the hints and the
+// opt-in checks).
+RuleSettings withoutOptInRules(RuleSettings settings) {
+  for (const auto* ids : {&advisoryRuleIds(), &optInCheckIds()}) {
+    for (const auto& id : *ids) settings.erase(id);
+  }
   return settings;
 }
 
@@ -79,7 +83,7 @@ TEST(AnalyzeConfigStepTest, PreciseModeRunsHintsOnlyWhenTheFileEnablesThem) {
     EXPECT_EQ(runs(step.settings, kUIKitHint), c.uiKitHintRuns) << c.name;
     // Every other rule keeps the settings the default mode gives it.
     const Step plain = configure(c.configuration, c.preset, false);
-    EXPECT_EQ(withoutHints(step.settings), withoutHints(plain.settings)) << c.name;
+    EXPECT_EQ(withoutOptInRules(step.settings), withoutOptInRules(plain.settings)) << c.name;
   }
 
   // An entry without "enabled" is no opt-in: the file cannot be used in either mode.

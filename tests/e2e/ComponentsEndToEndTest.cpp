@@ -118,7 +118,7 @@ TEST(ComponentsEndToEndTest, UnknownBuiltInIsAConfigurationError) {
   const auto file = dir.write("App/.kestrivanerc.json", R"({"components": {"DSButton": "Btn"}})");
   const auto run = runKestrivane({"analyze", "--path", "App", "--no-cache"}, dir.path());
   EXPECT_EQ(run.status, 64);
-  EXPECT_NE(run.out.find("Configuration error: Invalid JSON in " + fs::canonical(file).string() +
+  EXPECT_NE(run.out.find("Configuration error: Invalid setting in " + fs::canonical(file).string() +
                          ": Unknown built-in \"Btn\" for component \"DSButton\" (use Button, "),
             std::string::npos)
       << run.out;

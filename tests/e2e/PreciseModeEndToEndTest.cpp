@@ -96,9 +96,9 @@ TEST(PreciseModeEndToEndTest, KeyThatIsNotABooleanIsAConfigurationError) {
   const auto file = dir.write("App/.kestrivanerc.json", R"({"precise": "yes"})");
   const auto run = analyze(dir, {"--no-cache"});
   EXPECT_EQ(run.status, 64);
-  EXPECT_TRUE(contains(run.out, "Configuration error: Invalid JSON in " +
+  EXPECT_TRUE(contains(run.out, "Configuration error: Invalid setting in " +
                                     fs::canonical(file).string() +
-                                    ": \"precise\" must be true or false\n"))
+                                    ": \"precise\" must be true or false (got a text)\n"))
       << run.out;
   EXPECT_FALSE(contains(run.out, "Discovered"));
 }
