@@ -9,17 +9,23 @@ bool isTypeDeclaration(SyntaxNode node) {
          node.is(NodeKind::EnumDecl) || node.is(NodeKind::ExtensionDecl);
 }
 
-bool isCodeScope(SyntaxNode node) {
+bool isLocalScope(SyntaxNode node) {
   return node.is(NodeKind::FunctionDecl) || node.is(NodeKind::InitializerDecl) ||
-         node.is(NodeKind::AccessorBlock) || node.is(NodeKind::ClosureExpr) ||
-         node.is(NodeKind::SourceFile);
+         node.is(NodeKind::AccessorBlock) || node.is(NodeKind::ClosureExpr);
 }
 
 }  // namespace
 
 SyntaxNode enclosingCodeScope(SyntaxNode node) {
   for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
-    if (isCodeScope(ancestor)) return ancestor;
+    if (isLocalScope(ancestor) || ancestor.is(NodeKind::SourceFile)) return ancestor;
+  }
+  return {};
+}
+
+SyntaxNode enclosingLocalScope(SyntaxNode node) {
+  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
+    if (isLocalScope(ancestor)) return ancestor;
   }
   return {};
 }

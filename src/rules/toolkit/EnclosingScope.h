@@ -11,6 +11,9 @@ namespace kestrivane::rules {
 // around `node`; the source file for top-level code. Local variables live there.
 SyntaxNode enclosingCodeScope(SyntaxNode node);
 
+// The same without the file: null for top-level code and for property initializers of a type.
+SyntaxNode enclosingLocalScope(SyntaxNode node);
+
 // The nearest class, struct, enum or extension declaration around `node`; null outside any.
 SyntaxNode enclosingTypeDeclaration(SyntaxNode node);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -99,25 +100,10 @@ bool returnsMask(SyntaxNode function) {
 }
 
 // The function, closure or accessor a node stands in; null at type or file level.
-SyntaxNode enclosingScope(SyntaxNode node) {
-  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
-    switch (ancestor.kind()) {
-      case NodeKind::FunctionDecl:
-      case NodeKind::InitializerDecl:
-      case NodeKind::ClosureExpr:
-      case NodeKind::AccessorBlock:
-        return ancestor;
-      default:
-        break;
-    }
-  }
-  return {};
-}
-
 // A variable declared in the function or closure `use` stands in, before it: a local value
 // being worked out (`var mask = ...; if x { mask = .portrait }`), not the app's setting.
 bool isLocalVariable(SyntaxNode use, std::string_view name) {
-  SyntaxNode scope = enclosingScope(use);
+  SyntaxNode scope = enclosingLocalScope(use);
   for (SyntaxNode node : scope.descendants()) {
     if (node.start() >= use.start()) break;
     if (node.is(NodeKind::IdentifierPattern) && node.name() == name) return true;
@@ -164,7 +150,7 @@ class LockFinder {
  private:
   // Only properties and globals hold the app's setting; locals are worked out for a call.
   SyntaxNode variableLock(SyntaxNode declaration) const {
-    if (enclosingScope(declaration)) return {};
+    if (enclosingLocalScope(declaration)) return {};
     for (SyntaxNode binding : declaration.bindings()) {
       if (!binding.pattern().is(NodeKind::IdentifierPattern) || !holdsMask(binding)) continue;
       SyntaxNode value = binding.initializerValue();
@@ -229,7 +215,7 @@ std::vector<uint32_t> orientationLockOffsets(SyntaxNode root) {
       ++index;
       continue;
     }
-    SyntaxNode scope = enclosingScope(node);
+    SyntaxNode scope = enclosingLocalScope(node);
     if (!scope || scopesWithLock.insert(scope.index()).second) offsets.push_back(lock.start());
     // What a lock contains is part of it.
     index = tree.subtreeEndOf(index);

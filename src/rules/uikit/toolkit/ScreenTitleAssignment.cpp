@@ -1,28 +1,14 @@
 #include "rules/uikit/toolkit/ScreenTitleAssignment.h"
 
+#include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 
 namespace {
 
-SyntaxNode enclosingBody(SyntaxNode node) {
-  for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
-    switch (ancestor.kind()) {
-      case NodeKind::FunctionDecl:
-      case NodeKind::InitializerDecl:
-      case NodeKind::ClosureExpr:
-      case NodeKind::AccessorBlock:
-        return ancestor;
-      default:
-        break;
-    }
-  }
-  return {};
-}
-
 bool localTitleDeclaredBefore(SyntaxNode use) {
-  SyntaxNode body = enclosingBody(use);
+  SyntaxNode body = enclosingLocalScope(use);
   for (SyntaxNode node : body.descendants()) {
     if (node.start() >= use.start()) break;
     if (node.is(NodeKind::IdentifierPattern) && node.name() == "title" &&
