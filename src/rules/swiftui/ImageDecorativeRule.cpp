@@ -1,13 +1,13 @@
 #include "rules/swiftui/ImageDecorativeRule.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "rules/framework/FindingBuilder.h"
 #include "rules/swiftui/toolkit/AccessibilityModifier.h"
 #include "rules/swiftui/toolkit/CallerSuppliedImage.h"
 #include "rules/swiftui/toolkit/ControlLabel.h"
+#include "rules/swiftui/toolkit/ImageEvidence.h"
 #include "rules/swiftui/toolkit/ModifierChain.h"
 #include "rules/swiftui/toolkit/ShownWithText.h"
 #include "rules/toolkit/ImportedModules.h"
@@ -113,27 +113,6 @@ bool isReturnedImageValue(SyntaxNode image) {
   return false;
 }
 
-// A symbol that shows a state (`checkmark`, `circle`, `star.fill`...) in a row made tappable
-// with `.onTapGesture`, where nothing exposes the state as a trait or a value: the text beside
-// it names the row, not whether it is selected.
-bool isStateSymbolOfTappableRow(SyntaxNode image) {
-  const SyntaxNode symbol = argumentLabeled(image, "systemName");
-  const auto name = symbol ? extractStringLiteral(symbol.expression()) : std::nullopt;
-  if (!name) return false;
-  static constexpr std::array<std::string_view, 7> kStateSymbols{
-      "checkmark", "circle", "largecircle", "star", "heart", "square", "bookmark"};
-  const std::string_view first = std::string_view(*name).substr(0, name->find('.'));
-  if (std::find(kStateSymbols.begin(), kStateSymbols.end(), first) == kStateSymbols.end()) {
-    return false;
-  }
-  const SyntaxNode tap = findAncestorModifier(image, "onTapGesture");
-  if (!tap) return false;
-  const std::string_view row = withOwnModifiers(tap).trimmedText();
-  return row.find("isSelected") == std::string_view::npos &&
-         row.find("accessibilityValue") == std::string_view::npos &&
-         row.find("accessibilityAddTraits") == std::string_view::npos;
-}
-
 // The image a loading view shows until its content arrives (`AsyncImage(url:) { ... }
 // placeholder: { Image(...) }`, `KFImage(url).placeholder { Image(...) }`): replaced by the
 // picture, and judged with it.
@@ -189,19 +168,20 @@ bool isGlyphOfText(SyntaxNode image) {
   return call.is(NodeKind::CallExpr) && isCallNamed(call, "Text");
 }
 
-// Precise mode: an image labelled or hidden in the older `.accessibility(...)` form, one that a
-// text beside it names, one that belongs to a control judged as a whole (a button or link
-// that shows only images is reported once, by the missing-label rule), one that is not on
-// screen, one whose meaning the code creating the view decides, one kept in a catalogue of
-// images or given back as an `Image` value, or a glyph inside a text.
-bool isAccountedFor(SyntaxNode image) {
+// Precise mode: an image labelled or hidden (also in the older `.accessibility(...)` form),
+// the icon of a `Label`, one that is not on screen, a glyph inside a text, or one an element
+// around it speaks for.
+bool isNamedOrNotShown(SyntaxNode image) {
   return hasAncestorMatching(image, isAccessibilityLabelModifier) ||
          hasAncestorMatching(image, isAccessibilityHiddenModifier) || isInLabelIcon(image) ||
-         enclosingButtonOrLinkLabelling(image) || isSharePreviewImage(image) ||
-         (isShownWithText(image) && !isStateSymbolOfTappableRow(image)) ||
-         isCallerSuppliedImage(image) || isStoredImageValue(image) || isReturnedImageValue(image) ||
-         isGlyphOfText(image) || isLoadingPlaceholder(image) || isEmptyImage(image) ||
-         isSpokenForByEnclosingElement(image);
+         isSharePreviewImage(image) || isGlyphOfText(image) || isLoadingPlaceholder(image) ||
+         isEmptyImage(image) || isSpokenForByEnclosingElement(image);
+}
+
+// Precise mode: an image value, judged where it is shown: the code creating the view decides
+// its meaning, or it is kept in a catalogue of images, or given back as an `Image`.
+bool isImageValue(SyntaxNode image) {
+  return isCallerSuppliedImage(image) || isStoredImageValue(image) || isReturnedImageValue(image);
 }
 
 // A file that imports modules but not SwiftUI, and declares no view, cannot show a SwiftUI
@@ -281,12 +261,19 @@ void ImageDecorativeRule::visit(SyntaxNode node) {
       hasAncestorModifier(node, "tabItem")) {
     return;
   }
+  bool tellsState = false;
   if (context().precise()) {
     if (!swiftUIFile_) swiftUIFile_ = mayShowSwiftUIImages(node.tree().root());
-    if (!*swiftUIFile_ || isAccountedFor(node)) return;
+    if (!*swiftUIFile_ || isNamedOrNotShown(node)) return;
+    // Only on evidence that the image hides something: all a control shows, or a state that
+    // only the symbol tells. Most other unlabelled images in real apps sit beside text that
+    // names them, or decorate.
+    tellsState = isStateOnlySymbol(node) && !isImageValue(node);
+    if (!tellsState && (!isOnlyContentOfUnnamedControl(node) || isShownWithText(node))) return;
   }
   processedPositions_.insert(key);
-  const SyntaxNode button = enclosingButton(node);
+  // A button's text names it; a state only the symbol shows still goes unsaid.
+  const SyntaxNode button = tellsState ? SyntaxNode{} : enclosingButton(node);
   if (button && buttonContainsText(button)) return;
   report(makeNodeFinding(staticInfo(), context(), node, button ? inButtonText() : plainText(),
                          kSnippetCap));

@@ -1,5 +1,6 @@
 #include "rules/swiftui/SwiftUIReduceMotionRule.h"
 
+#include <array>
 #include <string_view>
 
 #include "rules/framework/FindingBuilder.h"
@@ -9,12 +10,17 @@
 #include "rules/swiftui/toolkit/motion/ReduceMotionHelpers.h"
 #include "rules/swiftui/toolkit/motion/SwiftUIMotion.h"
 #include "rules/toolkit/EnclosingScope.h"
+#include "rules/toolkit/MotionCheckHelpers.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
 
 namespace {
+
+// SwiftUI's own names, which a project's helper may share.
+constexpr std::array<std::string_view, 3> kSwiftUIAnimationNames{"animation", "withAnimation",
+                                                                 "transaction"};
 
 // `.animation(...)`, `x.withAnimation { }` or a bare `withAnimation { }`; a bare
 // `animation(...)` is some other function.
@@ -59,7 +65,10 @@ bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
   if (!hasReduceMotionCheck_) {
     const std::string_view source = context().sourceCode();
     hasReduceMotionCheck_ = containsAnyMarker(source, swiftUIReduceMotionMarkers()) ||
-                            (context().precise() && usesReduceMotionHelper(source));
+                            (context().precise() && (usesReduceMotionHelper(source) ||
+                                                     usesProjectMotionCheckHelper(
+                                                         source, context().projectFacts(),
+                                                         kSwiftUIAnimationNames)));
   }
   return *hasReduceMotionCheck_;
 }

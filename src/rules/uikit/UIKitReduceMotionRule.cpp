@@ -1,7 +1,7 @@
 #include "rules/uikit/UIKitReduceMotionRule.h"
 
 #include "rules/framework/FindingBuilder.h"
-#include "rules/project/ProjectFacts.h"
+#include "rules/toolkit/MotionCheckHelpers.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/uikit/toolkit/UIKitAnimationMotion.h"
 #include "rules/words/ControlNames.h"
@@ -34,22 +34,6 @@ bool followsKeyboard(SyntaxNode call) {
   return false;
 }
 
-bool isIdentifierCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// `name` as a whole identifier of the text, not part of a longer one.
-bool mentionsIdentifier(std::string_view text, std::string_view name) {
-  for (size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
-    const size_t end = at + name.size();
-    if ((at == 0 || !isIdentifierCharacter(text[at - 1])) &&
-        (end == text.size() || !isIdentifierCharacter(text[end]))) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 const RuleInfo& UIKitReduceMotionRule::staticInfo() {
@@ -68,21 +52,10 @@ const RuleInfo& UIKitReduceMotionRule::staticInfo() {
 bool UIKitReduceMotionRule::hasReduceMotionCheck() {
   if (!hasReduceMotionCheck_) {
     hasReduceMotionCheck_ = containsAnyMarker(context().sourceCode(), uiKitReduceMotionMarkers()) ||
-                            usesMotionCheckHelper();
+                            usesProjectMotionCheckHelper(context().sourceCode(), context().projectFacts(),
+                                                         uiKitAnimationCallNames());
   }
   return *hasReduceMotionCheck_;
-}
-
-bool UIKitReduceMotionRule::usesMotionCheckHelper() const {
-  const rules::ProjectFacts* facts = context().projectFacts();
-  if (!facts) return false;
-  const std::string_view source = context().sourceCode();
-  for (const std::string& helper : facts->motionCheckHelpers()) {
-    // `animate` and its siblings are UIKit's own names, not the project's helper.
-    if (containsWord(uiKitAnimationCallNames(), helper)) continue;
-    if (mentionsIdentifier(source, helper)) return true;
-  }
-  return false;
 }
 
 void UIKitReduceMotionRule::visit(SyntaxNode node) {

@@ -21,7 +21,6 @@ class UIKitReduceMotionRule final : public Rule {
 
  private:
   bool hasReduceMotionCheck();
-  bool usesMotionCheckHelper() const;
 
   std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need
   std::unordered_set<uint32_t> processedPositions_;

@@ -75,9 +75,7 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesIconsToTheElementTheyDecorate) {
        {}},
       {"Label(title: { Text(\"Favorites\") }, icon: { Image(\"star\") })", {{1, 45, kPlain}}, {}},
       {"Label(\"Favorites\", image: \"star\")", {}, {}},
-      {"Label { Image(\"a\") } icon: { Image(\"b\") }",
-       {{1, 9, kPlain}, {1, 30, kPlain}},
-       {{1, 9, kPlain}}},
+      {"Label { Image(\"a\") } icon: { Image(\"b\") }", {{1, 9, kPlain}, {1, 30, kPlain}}, {}},
       // A button or link showing only images is reported once, as the control.
       {"Button(action: close) { Image(systemName: \"xmark\") }", {{1, 25, kInButton}}, {}},
       {"Button { close() } label: { Image(\"x\") }", {{1, 29, kInButton}}, {}},
@@ -92,12 +90,11 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesIconsToTheElementTheyDecorate) {
       // The older `.accessibility(...)` form labels or hides an image as well.
       {"Image(\"x\").accessibility(label: Text(\"Chart\"))", {{1, 1, kPlain}}, {}},
       {"Image(\"x\").accessibility(hidden: true)", {{1, 1, kPlain}}, {}},
-      {"Image(\"x\").accessibility(hint: Text(\"Opens\"))", {{1, 1, kPlain}}, {{1, 1, kPlain}}},
-      // Still judged: images that are no control's label.
-      {"Image(\"x\")", {{1, 1, kPlain}}, {{1, 1, kPlain}}},
-      {"NavigationLink { Image(\"large\") } label: { Text(\"Photo\") }",
-       {{1, 18, kPlain}},
-       {{1, 18, kPlain}}},
+      // Images no control shows as its label: nothing shows they hide anything.
+      {"Image(\"x\").accessibility(hint: Text(\"Opens\"))", {{1, 1, kPlain}}, {}},
+      {"Image(\"x\")", {{1, 1, kPlain}}, {}},
+      {"NavigationLink { Image(\"large\") } label: { Text(\"Photo\") }", {{1, 18, kPlain}}, {}},
+      // Still reported: all a menu shows.
       {"Menu { share() } label: { Image(systemName: \"ellipsis\") }",
        {{1, 27, kPlain}},
        {{1, 27, kPlain}}},
@@ -125,22 +122,22 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatTextBesideThemNames) {
       {"VStack {\n  Image(\"welcome\").resizable()\n  VStack { Text(\"Welcome\") }\n}", 1, 0},
       {"ZStack { Image(\"bg\"); Text(\"Sale\") }", 1, 0},
       // In a vertical stack only text below counts: a chart under its heading is content.
-      {"VStack {\n  Text(\"Weekly steps\")\n  Image(\"chart\").resizable()\n}", 1, 1},
+      {"VStack {\n  Text(\"Weekly steps\")\n  Image(\"chart\").resizable()\n}", 1, 0},
       {"HStack { Text(\"Local Network\"); Image(systemName: \"checkmark\") }", 1, 0},
       {"Text(\"Inbox\").overlay(Image(systemName: \"circle.fill\"))", 1, 0},
       {"Text(\"Inbox\").background { Image(\"paper\") }", 1, 0},
       // Titled controls and views show text too; an empty title does not.
       {"HStack { Image(\"shake\"); Toggle(\"Shake device\", isOn: $on) }", 1, 0},
-      {"HStack { Image(\"shake\"); Toggle(\"\", isOn: $on) }", 1, 1},
+      {"HStack { Image(\"shake\"); Toggle(\"\", isOn: $on) }", 1, 0},
       {"HStack { Image(\"v\"); InfoRow(title: \"Version\", value: v) }", 1, 0},
       {"Annotation(\"Home\", coordinate: home) { Image(systemName: \"house\") }", 1, 0},
       // Text shown only sometimes does not name the image; text in every branch does.
-      {"VStack { Image(\"gear\"); if showLabel { Text(\"Tools\") } }", 1, 1},
+      {"VStack { Image(\"gear\"); if showLabel { Text(\"Tools\") } }", 1, 0},
       {"VStack { Image(\"x\"); if a { Text(\"A\") } else { Text(\"B\") } }", 1, 0},
-      {"VStack { Image(\"x\"); if a { Text(\"A\") } else if b { Text(\"B\") } }", 1, 1},
+      {"VStack { Image(\"x\"); if a { Text(\"A\") } else if b { Text(\"B\") } }", 1, 0},
       {"VStack { Image(\"x\"); switch s { case .a: Text(\"A\"); default: Text(\"B\") } }", 1, 0},
       {"HStack { Text(\"Status\"); if let s = status { Text(s.text); Image(s.icon) } }", 1, 0},
-      {"VStack { if a { Image(\"x\") } else { Text(\"y\") } }", 1, 1},
+      {"VStack { if a { Image(\"x\") } else { Text(\"y\") } }", 1, 0},
       // Views the file builds elsewhere are looked into: properties, functions, types.
       {"struct S: View {\n  var body: some View { HStack { Image(\"x\"); header } }\n"
        "  var header: some View { Text(\"Hi\") }\n}",
@@ -156,12 +153,14 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatTextBesideThemNames) {
        "    Button(action: open) { avatar() }\n  }\n"
        "  func avatar() -> some View { Image(\"me\") }\n}",
        1, 1},
-      // Still reported: no text in the nearest stack, separate rows, content shown elsewhere.
-      {"HStack { Image(\"a\"); Image(\"b\") }", 2, 2},
-      {"VStack { Text(\"Rating\"); HStack { Image(\"star\"); Image(\"star\") } }", 2, 2},
-      {"List { Image(\"banner\"); Text(\"News\") }", 1, 1},
-      {"HStack { Text(\"Tags\"); ForEach(tags) { Image($0) } }", 1, 1},
-      {"Text(\"Photo\").sheet(isPresented: $shown) { Image(\"large\") }", 1, 1},
+      // No text beside them, but no evidence they hide anything either: images in a row,
+      // separate rows, content shown elsewhere.
+      {"HStack { Image(\"a\"); Image(\"b\") }", 2, 0},
+      {"VStack { Text(\"Rating\"); HStack { Image(\"star\"); Image(\"star\") } }", 2, 0},
+      {"List { Image(\"banner\"); Text(\"News\") }", 1, 0},
+      {"HStack { Text(\"Tags\"); ForEach(tags) { Image($0) } }", 1, 0},
+      {"Text(\"Photo\").sheet(isPresented: $shown) { Image(\"large\") }", 1, 0},
+      // Still reported: all a control shows, directly or through a helper of the file.
       {"Menu { share() } label: { HStack { Image(\"a\") } }", 1, 1},
       {"struct S: View {\n  var body: some View { Button(action: open) { avatar } }\n"
        "  var avatar: some View { Image(\"me\") }\n}",
@@ -187,11 +186,12 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatAreNotTheViewsToLabel) 
       {"ShareLink(item: url, preview: SharePreview(\"Photo\", image: Image(\"photo\")))", 1, 0},
       // A file that leaves SwiftUI out of its imports has another `Image` type.
       {"import ExpoModulesCore\nlet picture = Image(cached)", 1, 0},
-      {"import SwiftUI\nlet picture = Image(cached)", 1, 1},
-      {"@preconcurrency import SwiftUI\nlet logo = Image(\"logo\")", 1, 1},
-      {"import struct SwiftUI.Image\nlet logo = Image(\"logo\")", 1, 1},
-      {"import UIKit\nstruct V: View { var body: some View { Image(\"x\") } }", 1, 1},
-      {"let logo = Image(\"logo\")", 1, 1},
+      {"import SwiftUI\nlet menu = Menu { } label: { Image(cached) }", 1, 1},
+      {"@preconcurrency import SwiftUI\nlet menu = Menu { } label: { Image(\"logo\") }", 1, 1},
+      {"import struct SwiftUI.Image\nlet menu = Menu { } label: { Image(\"logo\") }", 1, 1},
+      {"import UIKit\nstruct V: View { var body: some View { Menu { } label: { Image(\"x\") } } }",
+       1, 1},
+      {"let menu = Menu { } label: { Image(\"logo\") }", 1, 1},
       // The creator of the view hands the image in, or receives it.
       {"struct Icon: View { let name: String; var body: some View { Image(systemName: name) } }", 1,
        0},
@@ -202,12 +202,17 @@ TEST(ImageDecorativeRuleTest, PreciseModeLeavesImagesThatAreNotTheViewsToLabel) 
        "  var body: some View { content(Image(uiImage: loaded).resizable()) } }",
        1, 0},
       // The view's own state, a value of its own or a model's member: the view decides.
-      {"struct Icon: View { @State var name = \"x\"; var body: some View { Image(name) } }", 1, 1},
-      {"struct Icon: View { @Environment(\\.icon) var name; var body: some View { Image(name) } }",
+      {"struct Icon: View { @State var name = \"x\"\n"
+       "  var body: some View { Menu { } label: { Image(name) } } }",
        1, 1},
-      {"struct Icon: View { let name = \"x\"; var body: some View { Image(name) } }", 1, 1},
+      {"struct Icon: View { @Environment(\\.icon) var name\n"
+       "  var body: some View { Menu { } label: { Image(name) } } }",
+       1, 1},
+      {"struct Icon: View { let name = \"x\"\n"
+       "  var body: some View { Menu { } label: { Image(name) } } }",
+       1, 1},
       {"struct Badge: View { let status: Status\n"
-       "  var body: some View { Image(systemName: status.icon) } }",
+       "  var body: some View { Menu { } label: { Image(systemName: status.icon) } } }",
        1, 1},
   };
   for (const Case& c : cases) {
@@ -297,13 +302,13 @@ TEST(ImageDecorativeRuleTest, PreciseModeJudgesImageValuesWhereTheyAreShown) {
        "final class ProgressModel {\n  let image: Image\n"
        "  init(progress: Float) { self.image = Image(uiImage: .progress(progress)) }\n}\n",
        1, 0},
-      {"a property or function typed Image",
+      {"a property or function typed Image, judged where shown: here all a button shows",
        "struct Pager: View {\n  private var image: Image {\n"
        "    next ? Image(systemName: \"chevron.forward\") : Image(systemName: "
        "\"chevron.backward\")\n"
        "  }\n  func badge() -> Image { Image(systemName: \"seal\") }\n"
        "  var body: some View { Button(action: go) { image } }\n}\n",
-       3, 0},
+       3, 2},
       {"a glyph inside a text",
        "struct Stats: View {\n  var body: some View {\n"
        "    (Text(\"12 \") + Text(Image(systemName: \"arrow.forward\")) + Text(\" 3\"))\n  }\n}\n",
@@ -336,18 +341,19 @@ TEST(ImageDecorativeRuleTest, PreciseModeJudgesImageValuesWhereTheyAreShown) {
        2, 0},
       {"still reported: combined children without a label of their own",
        "struct Card: View {\n  var body: some View {\n"
-       "    HStack { Image(\"gauge\"); Meter() }.accessibilityElement(children: .combine)\n"
+       "    HStack { Menu { } label: { Image(\"gauge\") }; Meter() }\n"
+       "      .accessibilityElement(children: .combine)\n"
        "  }\n}\n",
        1, 1},
-      {"still reported: a local value and the icon of a menu",
+      {"the icon of a menu, not a local value",
        "let logo = Image(\"logo\")\n"
        "struct Card: View {\n  var body: some View {\n"
        "    Menu { Button(\"Sort\") { } } label: { Image(systemName: "
        "\"line.3.horizontal.decrease\") }\n  }\n}\n",
-       2, 2},
-      {"still reported: an image shown in the body",
+       2, 1},
+      {"an illustration alone in the body: nothing shows it hides anything",
        "struct Empty: View {\n  var body: some View { VStack { Image(\"illustration\") } }\n}\n", 1,
-       1},
+       0},
       {"a state symbol in a tappable row without a trait",
        "struct Row: View {\n  var body: some View {\n"
        "    HStack { Text(title); if selected { Image(systemName: \"checkmark\") } }\n"
@@ -365,6 +371,58 @@ TEST(ImageDecorativeRuleTest, PreciseModeJudgesImageValuesWhereTheyAreShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(testing::runRule<ImageDecorativeRule>(c.source).size(), c.defaultCount);
+    EXPECT_EQ(testing::runRulePrecise<ImageDecorativeRule>(c.source).size(), c.preciseCount);
+  }
+}
+
+// Precise mode reports an image only on evidence that it hides something from VoiceOver: all
+// an unnamed control shows, or a state that only a symbol tells.
+TEST(ImageDecorativeRuleTest, PreciseModeReportsImagesOnEvidence) {
+  struct Case {
+    std::string name;
+    std::string source;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      {"all a menu, share link or picker label shows",
+       "Menu { sort() } label: { Image(systemName: \"ellipsis\") }\n"
+       "ShareLink(item: url) { Image(systemName: \"square.and.arrow.up\") }\n"
+       "Picker(selection: $range) { options } label: { Image(systemName: \"calendar\") }\n",
+       3},
+      {"named: a text in the label, a label on the control or inside the label",
+       "Menu { sort() } label: { Image(systemName: \"ellipsis\"); Text(\"More\") }\n"
+       "Menu { sort() } label: { Image(systemName: \"ellipsis\") }.accessibilityLabel(\"More\")\n"
+       "Menu { sort() } label: { Image(systemName: \"ellipsis\").accessibilityLabel(\"More\") }\n",
+       0},
+      {"a menu's items are not its label",
+       "Menu { Image(\"photo\") } label: { Text(\"Photos\") }\n", 0},
+      {"through a helper that shows no text, even in a button",
+       "struct Pager: View {\n  var chevron: some View { Image(systemName: \"chevron.forward\") }\n"
+       "  var body: some View { Button(action: next) { chevron } }\n}\n",
+       1},
+      {"a helper that shows text is a row, not an icon",
+       "struct Row: View {\n  var content: some View {\n"
+       "    VStack { Text(title); Image(systemName: \"chevron.forward\") }\n  }\n"
+       "  var body: some View { Button(action: open) { content } }\n}\n",
+       0},
+      {"a state symbol shown only when selected, in a tappable row or a button",
+       "struct Row: View {\n  var body: some View {\n"
+       "    HStack { Image(systemName: \"checkmark\").opacity(selected ? 1 : 0); Text(title) }\n"
+       "    HStack { Image(systemName: \"checkmark\").hidden(); Text(title) }\n"
+       "    Button(action: pick) { HStack { Text(title); Image(systemName: \"star.fill\") } }\n"
+       "  }\n}\n",
+       3},
+      {"a state the row exposes, or a symbol that is no state",
+       "struct Row: View {\n  var body: some View {\n"
+       "    HStack { if selected { Image(systemName: \"checkmark\") }; Text(title) }\n"
+       "      .accessibilityAddTraits(selected ? .isSelected : [])\n"
+       "    HStack { if loading { Image(systemName: \"arrow.clockwise\") }; Text(title) }\n"
+       "    HStack { Image(systemName: \"checkmark\"); Text(\"Included\") }\n"
+       "  }\n}\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(testing::runRulePrecise<ImageDecorativeRule>(c.source).size(), c.preciseCount);
   }
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -466,6 +467,44 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeFollowsTheAnimatedStateToWhatReadsI
     EXPECT_EQ(testing::runRule<SwiftUIReduceMotionRule>(c.source).size(), 1u);
     EXPECT_EQ(testing::runRulePrecise<SwiftUIReduceMotionRule>(c.source).size(), c.preciseCount);
     expectPreciseFindingsAmongDefault(c.source);
+  }
+}
+
+// Precise mode: a file that uses one of the project's own Reduce Motion helpers consults the
+// setting, wherever the helper is declared; SwiftUI's own names and a view's body are no
+// helpers.
+TEST(SwiftUIReduceMotionRuleTest, PreciseModeHonoursTheProjectsReduceMotionHelpers) {
+  const std::string slide =
+      "struct Panel: View {\n  @State var open = false\n"
+      "  var body: some View {\n    Sheet().offset(y: open ? 0 : 600)\n"
+      "      .animation(.appDefault, value: open)\n  }\n}\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> otherFiles;
+    size_t precise;
+  };
+  const std::vector<Case> cases = {
+      {"an animation of another file that reads the setting",
+       {"extension Animation {\n  static var appDefault: Animation? {\n"
+        "    UIAccessibility.isReduceMotionEnabled ? nil : .spring()\n  }\n}\n"},
+       0},
+      {"no helper in the project", {}, 1},
+      {"a helper named like SwiftUI's own modifier",
+       {"extension View {\n  func animation(_ a: Animation?) -> some View {\n"
+        "    transaction { $0.disablesAnimations = UIAccessibility.isReduceMotionEnabled }\n"
+        "  }\n}\n"},
+       1},
+      {"a view whose body reads the setting",
+       {"struct Other: View {\n  @Environment(\\.accessibilityReduceMotion) var reduce\n"
+        "  var body: some View { Text(accessibilityReduceMotion ? \"a\" : \"b\") }\n}\n"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRuleInProject<SwiftUIReduceMotionRule>(slide, c.otherFiles).size(),
+              c.precise);
+    // The default mode reads only the file.
+    EXPECT_EQ(testing::runRule<SwiftUIReduceMotionRule>(slide).size(), 1u);
   }
 }
 
