@@ -1,5 +1,6 @@
 #include "rules/uikit/UIKitImageDecorativeRule.h"
 
+#include <string_view>
 #include <vector>
 
 #include "rules/framework/FindingBuilder.h"
@@ -9,6 +10,19 @@
 #include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
+
+namespace {
+
+// The file shows text too (a label, a text view, a title): a picture loaded beside it, such
+// as a thumbnail or an avatar in a cell, illustrates what the text names.
+bool showsText(std::string_view source) {
+  for (std::string_view marker : {"UILabel", "UITextView", ".text =", "attributedText", "setTitle"}) {
+    if (source.find(marker) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 const RuleInfo& UIKitImageDecorativeRule::staticInfo() {
   static const RuleInfo info{
@@ -179,7 +193,8 @@ bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
 
 bool UIKitImageDecorativeRule::isExposed(const std::string& name) const {
   if (has(exposed_, name)) return true;
-  return context().precise() && (has(tappable_, name) || has(informative_, name));
+  return context().precise() &&
+         (has(tappable_, name) || (has(informative_, name) && !showsText(context().sourceCode())));
 }
 
 void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {

@@ -200,8 +200,9 @@ TEST(UIKitImageDecorativeRuleTest, MetadataAndFindingFields) {
   EXPECT_EQ(f.fingerprint().size(), 64u);
 }
 
-// Precise mode: an image view showing data informs whether or not it is an element, a label
-// set from another file counts, and a tappable view is asked to become a control.
+// Precise mode: an image view showing data informs whether or not it is an element, unless
+// the file shows text beside it; a label set from another file counts, and a tappable view is
+// asked to become a control.
 TEST(UIKitImageDecorativeRuleTest, PreciseModeWeighsWhatTheImageShowsAndTheProjectSets) {
   struct Case {
     std::string name;
@@ -223,6 +224,13 @@ TEST(UIKitImageDecorativeRuleTest, PreciseModeWeighsWhatTheImageShowsAndTheProje
        "  func load(_ url: URL) { photo.kf.setImage(with: url) }\n}\n",
        {},
        1},
+      {"a thumbnail from the network beside the text that names it",
+       "final class MapCell: UICollectionViewCell {\n  let thumbnail = UIImageView()\n"
+       "  let nameLabel = UILabel()\n"
+       "  func show(_ map: Map) { nameLabel.text = map.name; thumbnail.kf.setImage(with: map.url) }\n"
+       "}\n",
+       {},
+       0},
       {"an asset of the app, not an element",
        "final class About: UIViewController {\n  let logo = UIImageView()\n"
        "  func setUp() { logo.image = UIImage(named: \"logo\") }\n}\n",
