@@ -196,7 +196,8 @@ void FixedFontRule::visit(SyntaxNode node) {
   if (context().precise() &&
       (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
        isInsideImageLikeView(node) || isInsideAlwaysHiddenView(node, context().projectFacts()) ||
-       isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()))) {
+       isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()) ||
+       isLargeDisplaySize(sizeArgument(fontExpression).expression()))) {
     return;
   }
 

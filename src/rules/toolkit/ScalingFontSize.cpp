@@ -1,5 +1,7 @@
 #include "rules/toolkit/ScalingFontSize.h"
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "rules/toolkit/RuleSupport.h"
@@ -17,8 +19,13 @@ bool isScaledMetric(SyntaxNode declaration) {
   return false;
 }
 
+// `UIFont.preferredFont(forTextStyle: .body).pointSize`, or the point size of a font some
+// view already has (`titleLabel.font.pointSize`): the size follows that font.
 bool isPreferredPointSize(SyntaxNode node) {
   if (!node.is(NodeKind::MemberAccess) || node.memberName() != "pointSize") return false;
+  SyntaxNode font = node.base();
+  if (font.is(NodeKind::OptionalChaining) || font.is(NodeKind::ForceUnwrap)) font = font.operand();
+  if (font.is(NodeKind::MemberAccess) && font.memberName() == "font") return true;
   for (SyntaxNode part : node.base().descendants()) {
     if (calleeMemberName(part) == "preferredFont") return true;
   }
@@ -54,6 +61,14 @@ bool isScalingSize(SyntaxNode size, const std::unordered_set<std::string>& scali
     if (isScalingPart(part, scalingNames)) return true;
   }
   return false;
+}
+
+bool isLargeDisplaySize(SyntaxNode size) {
+  if (!size || !(size.is(NodeKind::IntegerLiteral) || size.is(NodeKind::FloatLiteral))) {
+    return false;
+  }
+  const std::string text(size.trimmedText());
+  return std::strtod(text.c_str(), nullptr) >= kLargeDisplaySize;
 }
 
 }  // namespace kestrivane::rules

@@ -17,4 +17,11 @@ std::unordered_set<std::string> scalingSizeNames(SyntaxNode root);
 // `scalingNames`.
 bool isScalingSize(SyntaxNode size, const std::unordered_set<std::string>& scalingNames);
 
+// Twice the default body size (17 pt): text this large already meets what resizing text to
+// 200 % asks, so a fixed size there keeps it readable.
+inline constexpr double kLargeDisplaySize = 34;
+
+// A literal size (`48`, `40.0`) of at least `kLargeDisplaySize` points.
+bool isLargeDisplaySize(SyntaxNode size);
+
 }  // namespace kestrivane::rules

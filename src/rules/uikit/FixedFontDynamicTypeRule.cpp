@@ -159,7 +159,7 @@ bool FixedFontDynamicTypeRule::isFixedFontPrecise(SyntaxNode value) {
   if (value.is(NodeKind::ForceUnwrap)) value = value.operand();
   if (!isFixedFont(value)) return false;
   if (!scalingSizeNames_) scalingSizeNames_ = scalingSizeNames(root());
-  return !isScalingSize(fontSize(value), *scalingSizeNames_);
+  return !isScalingSize(fontSize(value), *scalingSizeNames_) && !isLargeDisplaySize(fontSize(value));
 }
 
 void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {

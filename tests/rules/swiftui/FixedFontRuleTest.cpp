@@ -99,6 +99,11 @@ TEST(FixedFontRuleTest, PreciseModeSkipsSymbolsAndScalingSizesAndSeesFontModifie
       {"Text(\"x\").font(.system(size: UIFont.preferredFont(forTextStyle: .body).pointSize))",
        {{1, 1, kSystem, 0.9}},
        {}},
+      // Twice the body size or more already meets a 200 % text size.
+      {"Text(total).font(.system(size: 48, weight: .bold))\nText(\"x\").font(.system(size: 34.0))\n"
+       "Text(\"y\").font(.system(size: 33))",
+       {{1, 1, kSystem, 0.9}, {2, 1, kSystem, 0.9}, {3, 1, kSystem, 0.9}},
+       {{3, 1, kSystem, 0.9}}},
       {scaled,
        {{5, 5, kSystem, 0.9},
         {6, 5, kSystem, 0.9},

@@ -110,6 +110,15 @@ TEST(FixedFontDynamicTypeRuleTest, PreciseModeFollowsChainsAndScalingSizes) {
        "UIFontMetrics.default.scaledValue(for: 14))\n",
        {{1, 1, patchFor("nameLabel")}},
        {}},
+      // The size of a font another view already has follows that font.
+      {"button.titleLabel?.font = .systemFont(ofSize: titleLabel.font.pointSize)\n"
+       "nameLabel.font = .systemFont(ofSize: headerLabel.font?.pointSize ?? 17)\n",
+       {{2, 1, patchFor("nameLabel")}},
+       {}},
+      // Twice the body size or more already meets a 200 % text size.
+      {"amountLabel.font = .systemFont(ofSize: 40)\nnameLabel.font = .systemFont(ofSize: 20)\n",
+       {{1, 1, patchFor("amountLabel")}, {2, 1, patchFor("nameLabel")}},
+       {{2, 1, patchFor("nameLabel")}}},
       {"let size: CGFloat = 14\nnameLabel.font = .systemFont(ofSize: size)\n",
        {{2, 1, patchFor("nameLabel")}},
        {{2, 1, patchFor("nameLabel")}}},
