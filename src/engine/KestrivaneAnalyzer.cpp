@@ -236,7 +236,9 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
   rules.reserve(run.ruleTypes.size());
   for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
   auto findings = runRules(rules, tree->root(), context);
-  if (run.mode.precise) findings = withoutPreviewFindings(std::move(findings), tree->root());
+  if (run.mode.precise) {
+    findings = withoutPreviewFindings(std::move(findings), tree->root(), run.projectFacts);
+  }
   findings = SuppressionFilter(std::move(directives)).filter(std::move(findings));
   result.findings = LineSuppressionFilter(std::move(lineSuppressions)).filter(std::move(findings));
   return result;

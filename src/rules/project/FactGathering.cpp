@@ -1,5 +1,6 @@
 #include "rules/project/FactGathering.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "rules/project/AnnouncedViews.h"
+#include "rules/toolkit/PreviewCode.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -159,7 +161,8 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
 
 class Gatherer {
  public:
-  explicit Gatherer(SyntaxNode root) : variables_(variableTypes(root)) {}
+  explicit Gatherer(SyntaxNode root)
+      : variables_(variableTypes(root)), previewSpans_(previewCodeSpans(root)) {}
 
   FileFacts gather(SyntaxNode root) {
     const bool readsReduceMotion = mentionsReduceMotion(root.text());
@@ -208,7 +211,10 @@ class Gatherer {
     const std::string_view made = madeType(node);
     const SyntaxNode callee = unwrapped(node.calledExpression());
     if (!made.empty() && callee.is(NodeKind::DeclRef)) {
-      facts_.add(isMadeHidden(node) ? FactKind::hiddenInstance : FactKind::instantiated, made);
+      facts_.add(isMadeHidden(node)       ? FactKind::hiddenInstance
+                 : isInPreviewCode(node) ? FactKind::previewInstance
+                                         : FactKind::instantiated,
+                 made);
       if (argumentLabeled(node, "title")) facts_.add(FactKind::titled, made);
       if (made == "UINavigationController") {
         if (SyntaxNode root = argumentLabeled(node, "rootViewController")) {
@@ -272,7 +278,16 @@ class Gatherer {
     }
   }
 
+  bool isInPreviewCode(SyntaxNode node) const {
+    if (previewSpans_.empty()) return false;
+    const int64_t line = node.tree().position(node.start()).line;
+    return std::any_of(previewSpans_.begin(), previewSpans_.end(), [line](const LineSpan& span) {
+      return span.first <= line && line <= span.last;
+    });
+  }
+
   VariableTypes variables_;
+  std::vector<LineSpan> previewSpans_;
   FileFacts facts_;
 };
 

@@ -16,7 +16,8 @@ enum class FactKind : char {
   titled = 'L',          // a title reaches controllers of type `name` (`x.title = ...`)
   labelledMember = 'A',  // a view property `name` is given a label, element state or traits
                          // through another value (`cell.iconView.accessibilityLabel = ...`)
-  instantiated = 'I',    // `name(...)` is called somewhere: the type is made
+  instantiated = 'I',    // `name(...)` is called somewhere outside preview code: the type is made
+  previewInstance = 'P', // `name(...)` is called in preview code (`#Preview`, a PreviewProvider)
   hiddenInstance = 'H',  // `name(...)` is made somewhere with `.accessibilityHidden(true)`
   motionCheck = 'M',     // the function or property `name` reads the Reduce Motion setting
   announcedView = 'B',   // the body of view type `name` adds a button or link trait

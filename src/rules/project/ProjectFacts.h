@@ -32,8 +32,14 @@ class ProjectFacts {
   bool inheritsAny(std::string_view type, const std::set<std::string, std::less<>>& bases) const;
   // Some value's property of this name is given a label, element state or traits.
   bool isMemberLabelled(std::string_view member) const { return has(labelledMembers_, member); }
-  // `type(...)` is called somewhere (`false` for types the project never makes).
+  // `type(...)` is called somewhere outside preview code (`false` for types the project never
+  // makes).
   bool isInstantiated(std::string_view type) const { return has(instantiated_, type); }
+  // Only preview code makes this type (a view that exists to be previewed): it never ships.
+  bool isMadeOnlyInPreviews(std::string_view type) const {
+    return has(previewInstances_, type) && !has(instantiated_, type) &&
+           !has(hiddenInstances_, type);
+  }
   // The project's own functions and properties that read the Reduce Motion setting
   // (`var animationsAllowed: Bool { !UIAccessibility.isReduceMotionEnabled }`).
   const std::set<std::string, std::less<>>& motionCheckHelpers() const { return motionChecks_; }
@@ -54,6 +60,7 @@ class ProjectFacts {
   NameSet labelledMembers_;
   NameSet instantiated_;
   NameSet hiddenInstances_;
+  NameSet previewInstances_;
   NameSet motionChecks_;
   NameSet announcedViews_;
   std::map<std::string, std::vector<std::string>, std::less<>> supertypes_;

@@ -89,9 +89,25 @@ std::vector<LineSpan> previewCodeSpans(SyntaxNode root) {
   return spans;
 }
 
-std::vector<Finding> withoutPreviewFindings(std::vector<Finding> findings, SyntaxNode root) {
+namespace {
+
+// The declarations of the file's classes and structs (and their extensions) that only
+// preview code of the project makes.
+void addTypesMadeOnlyInPreviews(SyntaxNode root, const rules::ProjectFacts& facts,
+                                std::vector<LineSpan>& spans) {
+  for (SyntaxNode node : root.descendants()) {
+    if (!isTypeDeclaration(node) || node.is(NodeKind::EnumDecl)) continue;
+    if (facts.isMadeOnlyInPreviews(lastComponent(node.name()))) spans.push_back(spanOf(node));
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> withoutPreviewFindings(std::vector<Finding> findings, SyntaxNode root,
+                                            const rules::ProjectFacts* facts) {
   if (findings.empty()) return findings;
-  const std::vector<LineSpan> spans = previewCodeSpans(root);
+  std::vector<LineSpan> spans = previewCodeSpans(root);
+  if (facts) addTypesMadeOnlyInPreviews(root, *facts, spans);
   if (spans.empty()) return findings;
   std::erase_if(findings, [&](const Finding& finding) {
     const int64_t line = finding.location().startLine;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/framework/Rule.h"
+#include "rules/project/ProjectFacts.h"
 
 namespace kestrivane {
 
@@ -22,7 +23,9 @@ struct LineSpan {
 std::vector<LineSpan> previewCodeSpans(SyntaxNode root);
 
 // `findings` without those that start inside preview code of the file `root` parsed, in
-// their order.
-std::vector<Finding> withoutPreviewFindings(std::vector<Finding> findings, SyntaxNode root);
+// their order. With the project's facts, the declarations of types that only preview code
+// makes (a view that exists to be previewed) count as preview code too.
+std::vector<Finding> withoutPreviewFindings(std::vector<Finding> findings, SyntaxNode root,
+                                            const rules::ProjectFacts* facts = nullptr);
 
 }  // namespace kestrivane

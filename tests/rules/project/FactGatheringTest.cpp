@@ -85,6 +85,11 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "  Icon().padding().accessibilityHidden(true)\n  Tag()\n  "
        "Tag().accessibilityHidden(false)\n}\n",
        {"H Badge", "H Icon", "I Tag"}},
+      {"views made in preview code",
+       "#Preview { Mock() }\n"
+       "struct P: PreviewProvider { static var previews: some View { Card() } }\n"
+       "let row = Row()\n",
+       {"I Row", "P Card", "P Mock", "T P PreviewProvider"}},
       {"view types whose body announces a button or link",
        "struct Row: View {\n  var body: some View {\n    HStack { Text(name) }\n"
        "      .accessibilityAddTraits([.isButton, .isSelected])\n  }\n}\n"

@@ -128,8 +128,23 @@ TEST(PreviewCodeTest, PreciseModeDropsFindingsInPreviewCode) {
        "}\n",
        {5, 9, 12},
        {5, 9, 12}},
+      {"a view that only previews make",
+       "struct MockRow: View {\n"
+       "    var body: some View { Text(\"M\").font(.system(size: 12)) }\n"
+       "}\n"
+       "#Preview { MockRow() }\n",
+       {5, 9},
+       {5}},
+      {"a view the app makes as well as its previews",
+       "struct Row: View {\n"
+       "    var body: some View { Text(\"R\").font(.system(size: 12)) }\n"
+       "}\n"
+       "struct Rows: View { var body: some View { Row() } }\n"
+       "#Preview { Row() }\n",
+       {5, 9},
+       {5, 9}},
       {"code after a preview is reported",
-       "#Preview { ScreenView() }\n"
+       "#Preview { EmptyView() }\n"
        "struct Footer: View {\n"
        "    var body: some View { Text(\"F\").font(.system(size: 12)) }\n"
        "}\n",
