@@ -165,6 +165,9 @@ struct RunContext {
   SourceParser parser;
   const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
   const RuleIdSet& directiveRuleIds;
+  // Precise mode: results the facts pass finished, by file index (findings that need no fact
+  // of other files). Each task takes its own slot.
+  std::vector<std::optional<FileAnalysisResult>>* earlyResults = nullptr;
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -191,7 +194,71 @@ std::vector<Finding> withFile(std::vector<Finding> findings, const std::string& 
   return findings;
 }
 
-FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& run) {
+// The suppression comments of a file, and the warnings about rule ids they name that no rule
+// has.
+struct FileDirectives {
+  std::vector<SuppressionDirective> directives;
+  std::vector<LineSuppression> lineSuppressions;
+
+  FileDirectives(std::string_view text, const std::string& filePath, const RunContext& run,
+                 std::vector<std::string>& warnings)
+      : directives(SuppressionParser::parse(text)),
+        lineSuppressions(LineSuppressionParser::parse(text)) {
+    if (run.directiveRuleIds.empty()) return;
+    for (const auto& unknown :
+         unknownDirectiveRuleIds(directives, lineSuppressions, run.directiveRuleIds)) {
+      warnings.push_back(unknownDirectiveRuleIdWarning(filePath, unknown));
+    }
+  }
+};
+
+// The rules' findings on a parsed file, preview code and suppressed findings left out.
+// `consultedFacts` tells whether they read the project table (`facts`, which may be null).
+std::vector<Finding> findingsOfTree(const std::string& filePath, const syntax::SyntaxTree& tree,
+                                    FileDirectives directives, const RunContext& run,
+                                    const rules::ProjectFacts* facts, bool& consultedFacts) {
+  const RuleContext context(filePath, tree.source(), run.mode, facts);
+  std::vector<std::unique_ptr<Rule>> rules;
+  rules.reserve(run.ruleTypes.size());
+  for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
+  auto findings = runRules(rules, tree.root(), context);
+  consultedFacts = context.consultedProjectFacts();
+  if (run.mode.precise) {
+    findings = withoutPreviewFindings(std::move(findings), tree.root());
+    // Views that only previews of other files make: a question for the table.
+    if (!findings.empty()) {
+      consultedFacts = true;
+      findings = withoutPreviewFindings(std::move(findings), tree.root(), facts);
+    }
+  }
+  findings = SuppressionFilter(std::move(directives.directives)).filter(std::move(findings));
+  return LineSuppressionFilter(std::move(directives.lineSuppressions)).filter(std::move(findings));
+}
+
+// Precise mode's facts pass parsed the file: when its findings need no fact of other files,
+// they are final, and the file is not parsed again. Runs in the facts pass's threads.
+void finishEarly(size_t index, const std::string& filePath, const syntax::SyntaxTree& tree,
+                 const std::string& contentHash, const RunContext& run) {
+  FileAnalysisResult result;
+  result.filePath = filePath;
+  FileDirectives directives(tree.source(), filePath, run, result.warnings);
+  bool consultedFacts = false;
+  result.findings =
+      findingsOfTree(filePath, tree, std::move(directives), run, nullptr, consultedFacts);
+  if (consultedFacts) return;
+  result.fileStateKey = contentHash;
+  (*run.earlyResults)[index] = std::move(result);
+}
+
+FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const RunContext& run) {
+  if (run.earlyResults && (*run.earlyResults)[index]) {
+    FileAnalysisResult result = std::move(*(*run.earlyResults)[index]);
+    if (run.cache) {
+      result.fileStateKey += "+" + run.projectFacts->digest();
+      result.relativePath = analysis::relativePath(filePath, run.basePath);
+    }
+    return result;
+  }
   FileAnalysisResult result;
   result.filePath = filePath;
   ReadOutcome read = readUtf8File(filePath);
@@ -205,14 +272,7 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     return result;
   }
   // Read before the cache is asked: the comments of a cached file are checked all the same.
-  auto directives = SuppressionParser::parse(text);
-  auto lineSuppressions = LineSuppressionParser::parse(text);
-  if (!run.directiveRuleIds.empty()) {
-    for (const auto& unknown :
-         unknownDirectiveRuleIds(directives, lineSuppressions, run.directiveRuleIds)) {
-      result.warnings.push_back(unknownDirectiveRuleIdWarning(filePath, unknown));
-    }
-  }
+  FileDirectives directives(text, filePath, run, result.warnings);
   if (run.cache) {
     result.fileStateKey = CacheStore::computeFileHash(text);
     // Precise findings read the project table too: valid only while it holds.
@@ -231,22 +291,16 @@ FileAnalysisResult analyzeFile(const std::string& filePath, const RunContext& ru
     return result;
   }
   tree->aliasNames(run.mode.components);
-  const RuleContext context(filePath, tree->source(), run.mode, run.projectFacts);
-  std::vector<std::unique_ptr<Rule>> rules;
-  rules.reserve(run.ruleTypes.size());
-  for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
-  auto findings = runRules(rules, tree->root(), context);
-  if (run.mode.precise) {
-    findings = withoutPreviewFindings(std::move(findings), tree->root(), run.projectFacts);
-  }
-  findings = SuppressionFilter(std::move(directives)).filter(std::move(findings));
-  result.findings = LineSuppressionFilter(std::move(lineSuppressions)).filter(std::move(findings));
+  bool consultedFacts = false;
+  result.findings =
+      findingsOfTree(filePath, *tree, std::move(directives), run, run.projectFacts, consultedFacts);
   return result;
 }
 
-FileAnalysisResult analyzeFileSafely(const std::string& filePath, const RunContext& run) {
+FileAnalysisResult analyzeFileSafely(size_t index, const std::string& filePath,
+                                     const RunContext& run) {
   try {
-    return analyzeFile(filePath, run);
+    return analyzeFile(index, filePath, run);
   } catch (const std::exception& error) {
     // Rules and the parser do not fail; this is memory exhaustion and the like. Keep the
     // run going and name the file.
@@ -282,7 +336,7 @@ void runFileTasks(size_t threads, std::deque<size_t> firstFiles,
       const size_t index = tasks.front();
       tasks.pop_front();
       lock.unlock();
-      FileAnalysisResult result = analyzeFileSafely(files[index], run);
+      FileAnalysisResult result = analyzeFileSafely(index, files[index], run);
       lock.lock();
       --outstanding;
       if (!failure) {
@@ -411,8 +465,20 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
 
   const std::string basePath = standardizedPath(path);
   std::optional<rules::ProjectFacts> projectFacts;
+  std::vector<std::optional<FileAnalysisResult>> earlyResults;
+  RunContext run{.ruleTypes = ruleTypes,
+                 .ruleSettings = config.ruleSettings,
+                 .basePath = basePath,
+                 .cache = cache ? &*cache : nullptr,
+                 .mode = config.mode,
+                 .parser = config.parser,
+                 .projectFacts = nullptr,
+                 .directiveRuleIds = config.directiveRuleIds};
   if (config.mode.precise) {
-    // First pass: the facts every file contributes, merged before any rule runs.
+    earlyResults.resize(files.size());
+    run.earlyResults = &earlyResults;
+    // First pass: the facts every file contributes, merged before any rule reads them. A file
+    // it parses whose rules need no such fact is finished there and then.
     const FactsPassSettings factsSettings{
         .basePath = basePath,
         .cacheDir = cache ? std::optional(cacheDir) : std::nullopt,
@@ -421,17 +487,14 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
         .threads =
             static_cast<size_t>(std::clamp<int64_t>(config.maxConcurrency, 1, kMaxWorkerThreads)),
         .parser = config.parser,
-        .mode = config.mode};
+        .mode = config.mode,
+        .onParsed = [&files, &run](size_t index, const syntax::SyntaxTree& tree,
+                                   const std::string& contentHash) {
+          finishEarly(index, files[index], tree, contentHash, run);
+        }};
     projectFacts = gatherProjectFacts(files, factsSettings);
+    run.projectFacts = &*projectFacts;
   }
-  const RunContext run{.ruleTypes = ruleTypes,
-                       .ruleSettings = config.ruleSettings,
-                       .basePath = basePath,
-                       .cache = cache ? &*cache : nullptr,
-                       .mode = config.mode,
-                       .parser = config.parser,
-                       .projectFacts = projectFacts ? &*projectFacts : nullptr,
-                       .directiveRuleIds = config.directiveRuleIds};
   ResultCollector collector;
   const auto stopRequested = [&config] { return config.stopRequested && config.stopRequested(); };
   if (stopRequested()) throw AnalysisInterrupted();

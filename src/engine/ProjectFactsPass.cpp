@@ -25,7 +25,7 @@ struct FileWork {
   bool gathered = false;  // parsed now, not read from the cache
 };
 
-FileWork factsOf(const std::string& file, const FactsPassSettings& settings,
+FileWork factsOf(size_t index, const std::string& file, const FactsPassSettings& settings,
                  const FactsCache* cache) {
   FileWork work;
   std::string text;
@@ -51,6 +51,7 @@ FileWork factsOf(const std::string& file, const FactsPassSettings& settings,
     tree->aliasNames(settings.mode.components);
     work.facts = rules::gatherFileFacts(tree->root());
     work.gathered = true;
+    if (settings.onParsed) settings.onParsed(index, *tree, work.contentHash);
   } catch (const std::exception&) {
     // Out of memory and the like: the file contributes nothing, as the analysis skips it.
   }
@@ -70,7 +71,7 @@ rules::ProjectFacts gatherProjectFacts(const std::vector<std::string>& files,
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t i = next++; i < files.size(); i = next++) {
-      works[i] = factsOf(files[i], settings, cache ? &*cache : nullptr);
+      works[i] = factsOf(i, files[i], settings, cache ? &*cache : nullptr);
     }
   };
   std::vector<std::thread> helpers;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,12 @@ struct FactsPassSettings {
   size_t threads = 1;
   std::unique_ptr<syntax::SyntaxTree> (*parser)(std::string) = &syntax::SyntaxTree::parse;
   AnalysisMode mode;
+  // Called with each file this pass parses (not those whose facts come from the cache): the
+  // file's index, its tree and, with a cache, its content hash. Lets the analysis finish the
+  // files whose findings need no fact of other files without parsing them again. Called from
+  // several threads at once, never twice for one index.
+  std::function<void(size_t index, const syntax::SyntaxTree& tree, const std::string& contentHash)>
+      onParsed;
 };
 
 // Precise mode's first pass: every file's facts (read from the cache when its content is

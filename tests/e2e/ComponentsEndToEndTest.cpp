@@ -40,9 +40,9 @@ const Case kCases[] = {
      "    DSButton(action: {}) {\n      Image(systemName: \"gear\")\n    }\n  }\n}\n"},
     {"UnlabelledImage",
      "import SwiftUI\nstruct V: View {\n  var body: some View {\n"
-     "    Image(\"logo\")\n  }\n}\n",
+     "    Menu { } label: { Image(\"logo\") }\n  }\n}\n",
      "import SwiftUI\nstruct V: View {\n  var body: some View {\n"
-     "    AppIcon(\"logo\")\n  }\n}\n"},
+     "    Menu { } label: { AppIcon(\"logo\") }\n  }\n}\n"},
     // The wrapped title names the button: nothing to report, as with `Text`.
     {"IconWithTitle",
      "import SwiftUI\nstruct V: View {\n  var body: some View {\n"
