@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/KestrivaneAnalyzer.h"
+#include "rules/swiftui/FixedFontRule.h"
 #include "rules/uikit/UIKitScreenTitleRule.h"
 #include "shared/FileIO.h"
 #include "support/TestSupport.h"
@@ -96,6 +97,28 @@ TEST(ProjectFactsPassTest, AChangedFactUpdatesTheFilesThatReadIt) {
   const AnalysisResult again = analyzer.analyze(root, preciseRun(cache, 1));
   EXPECT_EQ(described(again, project), expected);
   EXPECT_EQ(again.cacheHits, 2);
+}
+
+// Most files are finished in the facts pass, without a second parse; a file whose findings
+// turn on the table (here: whether only previews of another file make its view) is judged
+// with the table, cold, warm and with one job alike.
+TEST(ProjectFactsPassTest, FilesFinishedInTheFactsPassAgreeWithTheTable) {
+  TempDir project;
+  TempDir cache;
+  const std::string fixedFont = "    var body: some View { Text(\"x\").font(.system(size: 12)) }\n";
+  project.write("MockRow.swift", "struct MockRow: View {\n" + fixedFont + "}\n");
+  project.write("Row.swift", "struct Row: View {\n" + fixedFont + "}\n");
+  project.write("Previews.swift", "#Preview { MockRow() }\n#Preview { Row() }\n");
+  project.write("List.swift", "struct Rows: View {\n  var body: some View { Row() }\n}\n");
+  const KestrivaneAnalyzer analyzer(
+      std::vector<RuleType>{RuleType::of<rules::FixedFontRule>(), kRules.front()});
+  const std::string root = project.path().string();
+  const std::vector<std::string> expected{"Row.swift:2 A11Y.SWIFTUI.FIXED_FONT"};
+  EXPECT_EQ(described(analyzer.analyze(root, preciseRun(cache, 2)), project), expected);
+  const AnalysisResult warm = analyzer.analyze(root, preciseRun(cache, 2));
+  EXPECT_EQ(described(warm, project), expected);
+  EXPECT_EQ(warm.cacheHits, 4);
+  EXPECT_EQ(described(analyzer.analyze(root, preciseRun(cache, 1, false)), project), expected);
 }
 
 TEST(ProjectFactsPassTest, TheTableIsTheSameWhateverTheThreadsAndTheCache) {

@@ -121,20 +121,28 @@ std::string_view enclosingTypeName(SyntaxNode node) {
   return {};
 }
 
-// `.accessibilityHidden(true)` among the modifiers applied to a made view.
-bool isMadeHidden(SyntaxNode call) {
+// How the modifiers applied to a made view expose it: `.accessibilityHidden(true)` hides it,
+// `.accessibilityLabel(...)` names it; the first of them decides.
+FactKind madeViewKind(SyntaxNode call) {
   SyntaxNode node = call;
   for (SyntaxNode parent = node.parent(); parent; parent = node.parent()) {
     const bool modifies = (parent.is(NodeKind::MemberAccess) && parent.base() == node) ||
                           (parent.is(NodeKind::CallExpr) && parent.calledExpression() == node);
     if (!modifies) break;
-    if (parent.is(NodeKind::CallExpr) && calleeMemberName(parent) == "accessibilityHidden") {
+    const std::string_view modifier =
+        parent.is(NodeKind::CallExpr) ? calleeMemberName(parent) : std::string_view{};
+    if (modifier == "accessibilityHidden") {
       const SyntaxNode argument = parent.firstArgument();
-      return argument && argument.expression().trimmedText() == "true";
+      if (argument && argument.expression().trimmedText() == "true") {
+        return FactKind::hiddenInstance;
+      }
+    }
+    if (modifier == "accessibilityLabel" && parent.firstArgument()) {
+      return FactKind::labelledInstance;
     }
     node = parent;
   }
-  return false;
+  return FactKind::instantiated;
 }
 
 // Calls that put a controller on a navigation stack or make it a tab: a screen with a bar
@@ -211,10 +219,9 @@ class Gatherer {
     const std::string_view made = madeType(node);
     const SyntaxNode callee = unwrapped(node.calledExpression());
     if (!made.empty() && callee.is(NodeKind::DeclRef)) {
-      facts_.add(isMadeHidden(node)       ? FactKind::hiddenInstance
-                 : isInPreviewCode(node) ? FactKind::previewInstance
-                                         : FactKind::instantiated,
-                 made);
+      const FactKind kind = madeViewKind(node);
+      const bool inPreview = kind == FactKind::instantiated && isInPreviewCode(node);
+      facts_.add(inPreview ? FactKind::previewInstance : kind, made);
       if (argumentLabeled(node, "title")) facts_.add(FactKind::titled, made);
       if (made == "UINavigationController") {
         if (SyntaxNode root = argumentLabeled(node, "rootViewController")) {

@@ -19,6 +19,7 @@ enum class FactKind : char {
   instantiated = 'I',    // `name(...)` is called somewhere outside preview code: the type is made
   previewInstance = 'P', // `name(...)` is called in preview code (`#Preview`, a PreviewProvider)
   hiddenInstance = 'H',  // `name(...)` is made somewhere with `.accessibilityHidden(true)`
+  labelledInstance = 'E',  // `name(...)` is made somewhere with `.accessibilityLabel(...)`
   motionCheck = 'M',     // the function or property `name` reads the Reduce Motion setting
   announcedView = 'B',   // the body of view type `name` adds a button or link trait
 };

@@ -53,6 +53,9 @@ ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
       case FactKind::instantiated:
         table.instantiated_.insert(fact.name);
         break;
+      case FactKind::labelledInstance:
+        table.labelledInstances_.insert(fact.name);
+        break;
       case FactKind::previewInstance:
         table.previewInstances_.insert(fact.name);
         break;

@@ -38,14 +38,20 @@ class ProjectFacts {
   // Only preview code makes this type (a view that exists to be previewed): it never ships.
   bool isMadeOnlyInPreviews(std::string_view type) const {
     return has(previewInstances_, type) && !has(instantiated_, type) &&
-           !has(hiddenInstances_, type);
+           !has(hiddenInstances_, type) && !has(labelledInstances_, type);
   }
   // The project's own functions and properties that read the Reduce Motion setting
   // (`var animationsAllowed: Bool { !UIAccessibility.isReduceMotionEnabled }`).
   const std::set<std::string, std::less<>>& motionCheckHelpers() const { return motionChecks_; }
   // Every place that makes `type(...)` hides it from VoiceOver (and there is at least one).
   bool isAlwaysHidden(std::string_view type) const {
-    return has(hiddenInstances_, type) && !has(instantiated_, type);
+    return has(hiddenInstances_, type) && !has(instantiated_, type) &&
+           !has(labelledInstances_, type);
+  }
+  // Every place that makes `type(...)` gives it an accessibility label (and there is one).
+  bool isAlwaysLabelled(std::string_view type) const {
+    return has(labelledInstances_, type) && !has(instantiated_, type) &&
+           !has(hiddenInstances_, type);
   }
   // The body of this view type announces a button or link to VoiceOver.
   bool isAnnouncedView(std::string_view type) const { return has(announcedViews_, type); }
@@ -61,6 +67,7 @@ class ProjectFacts {
   NameSet instantiated_;
   NameSet hiddenInstances_;
   NameSet previewInstances_;
+  NameSet labelledInstances_;
   NameSet motionChecks_;
   NameSet announcedViews_;
   std::map<std::string, std::vector<std::string>, std::less<>> supertypes_;

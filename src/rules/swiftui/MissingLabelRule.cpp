@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "rules/framework/FindingBuilder.h"
+#include "rules/project/ProjectFacts.h"
 #include "rules/swiftui/toolkit/ControlLabel.h"
+#include "rules/toolkit/EnclosingScope.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -80,6 +82,14 @@ bool showsTextThroughOwnView(SyntaxNode control) {
   return false;
 }
 
+// The control is the view of a type that every place making it labels
+// (`PencilEditButton(action: edit).accessibilityLabel("Edit note")`): the label reaches it.
+bool isLabelledByEveryMaker(SyntaxNode control, const ProjectFacts* facts) {
+  if (!facts) return false;
+  const SyntaxNode type = enclosingTypeDeclaration(control);
+  return type && facts->isAlwaysLabelled(type.name());
+}
+
 // The name of the control as written (`Button`, `NavigationLink`, `Link`).
 std::string_view controlName(SyntaxNode call) {
   const SyntaxNode callee = call.calledExpression();
@@ -108,7 +118,8 @@ void MissingLabelRule::visit(SyntaxNode node) {
   // Precise mode reads the label where the control keeps it (also a `label:` closure after
   // the action), lets a labelled image name the control, and judges links as buttons.
   const bool reported = context().precise()
-                            ? isUnnamedImageOnlyControl(node) && !showsTextThroughOwnView(node)
+                            ? isUnnamedImageOnlyControl(node) && !showsTextThroughOwnView(node) &&
+                                  !isLabelledByEveryMaker(node, context().projectFacts())
                             : isReportedPlainly(node);
   if (!reported) return;
   processedPositions_.insert(key);

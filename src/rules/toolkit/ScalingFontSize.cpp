@@ -37,6 +37,19 @@ bool isScalingPart(SyntaxNode node, const std::unordered_set<std::string>& scali
          (node.is(NodeKind::DeclRef) && scalingNames.contains(std::string(node.baseName())));
 }
 
+// The value of the file's only constant named `name` when that is a number literal
+// (`static let amountFontSize: CGFloat = 48`), else null.
+SyntaxNode declaredLiteral(SyntaxNode root, std::string_view name) {
+  SyntaxNode literal;
+  for (SyntaxNode node : root.descendants()) {
+    if (!node.is(NodeKind::PatternBinding) || node.pattern().name() != name) continue;
+    if (literal) return {};  // two declarations of the name: which one is meant is unclear
+    literal = node.initializerValue();
+    if (!literal) return {};
+  }
+  return literal;
+}
+
 }  // namespace
 
 std::unordered_set<std::string> scalingSizeNames(SyntaxNode root) {
@@ -64,6 +77,12 @@ bool isScalingSize(SyntaxNode size, const std::unordered_set<std::string>& scali
 }
 
 bool isLargeDisplaySize(SyntaxNode size) {
+  if (!size) return false;
+  // A named size (`Layout.amountFontSize`, `titleSize`): the literal the file declares it with.
+  if (size.is(NodeKind::DeclRef) || size.is(NodeKind::MemberAccess)) {
+    size = declaredLiteral(size.tree().root(),
+                           size.is(NodeKind::DeclRef) ? size.baseName() : size.memberName());
+  }
   if (!size || !(size.is(NodeKind::IntegerLiteral) || size.is(NodeKind::FloatLiteral))) {
     return false;
   }

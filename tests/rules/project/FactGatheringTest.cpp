@@ -85,6 +85,10 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "  Icon().padding().accessibilityHidden(true)\n  Tag()\n  "
        "Tag().accessibilityHidden(false)\n}\n",
        {"H Badge", "H Icon", "I Tag"}},
+      {"views made labelled: the first of hiding and labelling decides",
+       "var body: some View {\n  EditButton(action: edit).accessibilityLabel(\"Edit note\")\n"
+       "  Pin().accessibilityLabel(\"Pin\").accessibilityHidden(true)\n}\n",
+       {"E EditButton", "E Pin"}},
       {"views made in preview code",
        "#Preview { Mock() }\n"
        "struct P: PreviewProvider { static var previews: some View { Card() } }\n"

@@ -104,6 +104,10 @@ TEST(FixedFontRuleTest, PreciseModeSkipsSymbolsAndScalingSizesAndSeesFontModifie
        "Text(\"y\").font(.system(size: 33))",
        {{1, 1, kSystem, 0.9}, {2, 1, kSystem, 0.9}, {3, 1, kSystem, 0.9}},
        {{3, 1, kSystem, 0.9}}},
+      {"enum Layout { static let amount: CGFloat = 48; static let note = 13.0 }\n"
+       "Text(total).font(.system(size: Layout.amount))\nText(n).font(.system(size: Layout.note))",
+       {{2, 1, kSystem, 0.9}, {3, 1, kSystem, 0.9}},
+       {{3, 1, kSystem, 0.9}}},
       {scaled,
        {{5, 5, kSystem, 0.9},
         {6, 5, kSystem, 0.9},

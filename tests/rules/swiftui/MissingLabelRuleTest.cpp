@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -256,6 +257,34 @@ TEST(MissingLabelRuleTest, SnippetIsCutAfterTwoHundredCharacters) {
   const std::string& code = longer[0].evidence().snippets[0].code;
   EXPECT_EQ(code.size(), 203u);
   EXPECT_EQ(code, buttonOfLength(201).substr(0, 200) + "...");
+}
+
+// Precise mode: an icon-only button that is the view of a type every maker labels is named
+// from outside; one place making it unlabelled keeps it reported.
+TEST(MissingLabelRuleTest, PreciseModeHonoursLabelsEveryMakerGives) {
+  const std::string pencil =
+      "struct PencilEditButton: View {\n  let action: () -> Void\n"
+      "  var body: some View { Button(action: action) { Image(systemName: \"pencil\") } }\n}\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> otherFiles;
+    size_t precise;
+  };
+  const std::vector<Case> cases = {
+      {"every maker labels it",
+       {"var a: some View { PencilEditButton(action: f).accessibilityLabel(\"Edit note\") }\n",
+        "var b: some View { PencilEditButton(action: g).accessibilityLabel(\"Edit address\") }\n"},
+       0},
+      {"one maker does not",
+       {"var a: some View { PencilEditButton(action: f).accessibilityLabel(\"Edit note\") }\n",
+        "var b: some View { PencilEditButton(action: g) }\n"},
+       1},
+      {"nothing makes it", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::runRuleInProject<MissingLabelRule>(pencil, c.otherFiles).size(), c.precise);
+  }
 }
 
 }  // namespace
