@@ -54,6 +54,8 @@ class Rule {
   virtual ~Rule() = default;
 
   virtual const RuleInfo& info() const = 0;
+  // Asked once per file, after begin(): a rule may want nothing from a file that cannot
+  // concern it.
   virtual NodeKindSet interests() const = 0;
 
   void begin(const RuleContext& context, SyntaxNode root) {

@@ -1,6 +1,7 @@
 #include "rules/project/FactGathering.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <map>
 #include <string>
@@ -155,8 +156,14 @@ constexpr std::array<std::string_view, 4> kAccessibilityMembers{
     "accessibilityLabel", "isAccessibilityElement", "accessibilityTraits", "accessibilityValue"};
 
 bool mentionsReduceMotion(std::string_view text) {
-  return text.find("isReduceMotionEnabled") != std::string_view::npos ||
-         text.find("accessibilityReduceMotion") != std::string_view::npos;
+  // Both names hold "ReduceMotion"; a capital R is rare enough to find it fast.
+  for (size_t at = text.find("ReduceMotion"); at != std::string_view::npos;
+       at = text.find("ReduceMotion", at + 1)) {
+    const std::string_view before = text.substr(0, at);
+    if (before.ends_with("is") && text.substr(at).starts_with("ReduceMotionEnabled")) return true;
+    if (before.ends_with("accessibility")) return true;
+  }
+  return false;
 }
 
 template <size_t N>
@@ -165,6 +172,26 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
     if (candidate == name) return true;
   }
   return false;
+}
+
+// A type of the platform that every file makes (`Text`, `HStack`, `UIView`, `CGRect`): what the
+// project does with it is no question anyone asks the table, and leaving it out keeps the
+// table small. Every question needs a fact about the type, so a project type of such a name
+// only loses its questions' answers, never gets a wrong one.
+bool isPlatformTypeName(std::string_view name) {
+  static constexpr std::array<std::string_view, 32> kCommon{
+      "Text",    "Image",   "HStack",     "VStack",       "ZStack",    "Spacer",   "Button",
+      "Color",   "Group",   "ForEach",    "Label",        "Divider",   "EmptyView", "List",
+      "Section", "Circle",  "Rectangle",  "RoundedRectangle", "ScrollView", "LazyVStack",
+      "Font",    "String",  "Int",        "Double",       "Bool",      "Date",     "URL",
+      "Data",    "UUID",    "Set",        "Array",        "Dictionary"};
+  if (among(kCommon, name)) return true;
+  // `UIView`, `NSAttributedString`, `CGRect`, `CALayer`: a two-letter framework prefix.
+  return name.size() > 2 && std::isupper(static_cast<unsigned char>(name[0])) &&
+         std::isupper(static_cast<unsigned char>(name[1])) &&
+         std::isupper(static_cast<unsigned char>(name[2])) &&
+         (name.starts_with("UI") || name.starts_with("NS") || name.starts_with("CG") ||
+          name.starts_with("CA"));
 }
 
 class Gatherer {
@@ -218,11 +245,13 @@ class Gatherer {
   void call(SyntaxNode node) {
     const std::string_view made = madeType(node);
     const SyntaxNode callee = unwrapped(node.calledExpression());
-    if (!made.empty() && callee.is(NodeKind::DeclRef)) {
+    if (!made.empty() && callee.is(NodeKind::DeclRef) && !isPlatformTypeName(made)) {
       const FactKind kind = madeViewKind(node);
       const bool inPreview = kind == FactKind::instantiated && isInPreviewCode(node);
       facts_.add(inPreview ? FactKind::previewInstance : kind, made);
       if (argumentLabeled(node, "title")) facts_.add(FactKind::titled, made);
+    }
+    if (!made.empty() && callee.is(NodeKind::DeclRef)) {
       if (made == "UINavigationController") {
         if (SyntaxNode root = argumentLabeled(node, "rootViewController")) {
           addAll(FactKind::shownAsScreen, root.expression());

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "rules/framework/Rule.h"
+#include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 
@@ -15,7 +16,14 @@ class DynamicTypeClampRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
   const RuleInfo& info() const override { return staticInfo(); }
-  NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
+  // Precise mode only, and only files that write `.dynamicTypeSize(...)`.
+  NodeKindSet interests() const override {
+    if (!context().precise() ||
+        !mentions(context().sourceCode(), "dynamicTypeSize")) {
+      return {};
+    }
+    return {NodeKind::CallExpr};
+  }
   void visit(SyntaxNode node) override;
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/framework/Rule.h"
+#include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 
@@ -14,7 +15,14 @@ class GroupHidesControlsRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
   const RuleInfo& info() const override { return staticInfo(); }
-  NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
+  // Precise mode only, and only files that write `.accessibilityElement(...)`.
+  NodeKindSet interests() const override {
+    if (!context().precise() ||
+        !mentions(context().sourceCode(), "accessibilityElement")) {
+      return {};
+    }
+    return {NodeKind::CallExpr};
+  }
   void visit(SyntaxNode node) override;
 };
 

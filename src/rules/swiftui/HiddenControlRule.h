@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/framework/Rule.h"
+#include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
 
@@ -14,7 +15,16 @@ class HiddenControlRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
   const RuleInfo& info() const override { return staticInfo(); }
-  NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
+  // Precise mode only, and only files that hide a view (`.accessibilityHidden(true)`, or the
+  // older `.accessibility(hidden: true)`).
+  NodeKindSet interests() const override {
+    const std::string_view source = context().sourceCode();
+    if (!context().precise() ||
+        (!mentions(source, "accessibilityHidden") && !mentions(source, "accessibility(hidden"))) {
+      return {};
+    }
+    return {NodeKind::CallExpr};
+  }
   void visit(SyntaxNode node) override;
 };
 

@@ -1,5 +1,7 @@
 #include "rules/toolkit/RuleSupport.h"
 
+#include <string.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -34,9 +36,15 @@ std::string_view calleeMemberName(SyntaxNode call) {
   return callee.is(NodeKind::MemberAccess) ? callee.memberName() : std::string_view{};
 }
 
+bool mentions(std::string_view text, std::string_view word) {
+  if (word.empty()) return true;
+  return ::memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
+}
+
 bool isModifierCall(SyntaxNode node, std::string_view member) {
-  return node.is(NodeKind::CallExpr) && node.calledExpression().is(NodeKind::MemberAccess) &&
-         node.calledExpression().memberName() == member;
+  if (!node.is(NodeKind::CallExpr)) return false;
+  const SyntaxNode callee = node.calledExpression();
+  return callee.is(NodeKind::MemberAccess) && callee.memberName() == member;
 }
 
 SyntaxNode findAncestorModifier(SyntaxNode node, std::string_view member) {

@@ -24,6 +24,10 @@ std::string_view calleeMemberName(SyntaxNode call);
 // A call whose called expression is a member access named exactly `member` (a modifier call).
 bool isModifierCall(SyntaxNode node, std::string_view member);
 
+// `word` occurs in `text`: a whole-file search that stays fast when the word's first letter
+// is a common one.
+bool mentions(std::string_view text, std::string_view word);
+
 // The nearest node on the parent chain (parent up to the source file) that is a modifier
 // call named `member`; null when there is none. Arguments are not inspected.
 SyntaxNode findAncestorModifier(SyntaxNode node, std::string_view member);
