@@ -14,8 +14,23 @@ std::string cleaned(std::string_view text) {
   return result;
 }
 
+// Every kind is listed, with no default: a new kind that is not read back fails the build.
 bool isKnownKind(char letter) {
-  return std::string_view("TSNLAIHMB").find(letter) != std::string_view::npos;
+  switch (static_cast<FactKind>(letter)) {
+    case FactKind::typeDeclared:
+    case FactKind::shownAsScreen:
+    case FactKind::notAScreen:
+    case FactKind::titled:
+    case FactKind::labelledMember:
+    case FactKind::instantiated:
+    case FactKind::previewInstance:
+    case FactKind::hiddenInstance:
+    case FactKind::labelledInstance:
+    case FactKind::motionCheck:
+    case FactKind::announcedView:
+      return true;
+  }
+  return false;
 }
 
 }  // namespace

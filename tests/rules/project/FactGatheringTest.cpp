@@ -30,10 +30,12 @@ struct Case {
 
 TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
   const std::vector<Case> cases = {
+      // The platform's own types (`EmptyView`, `UINavigationController`) are made everywhere
+      // and asked about nowhere: left out.
       {"declared types with their inherited types",
        "final class Home: BaseController, UITableViewDelegate {}\n"
        "struct Row: View { var body: some View { EmptyView() } }\n",
-       {"I EmptyView", "T Home BaseController,UITableViewDelegate", "T Row View"}},
+       {"T Home BaseController,UITableViewDelegate", "T Row View"}},
       {"pushed through a variable the file types",
        "func open() {\n  let vc = DetailViewController(model: m)\n"
        "  navigationController?.pushViewController(vc, animated: true)\n}\n",
@@ -43,7 +45,7 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "  present(UINavigationController(rootViewController: Settings()), animated: true)\n"
        "  tabs.viewControllers = [Feed(), profile]\n}\n"
        "let profile: Profile? = nil\n",
-       {"I Feed", "I Settings", "I UINavigationController", "S Feed", "S Profile", "S Settings"}},
+       {"I Feed", "I Settings", "S Feed", "S Profile", "S Settings"}},
       {"a bare presentation and a window's root have no bar: no screens",
        "func f() {\n  present(Sheet(), animated: true)\n  presentViewController(Alert())\n"
        "  window.rootViewController = Splash.make()\n}\n",
@@ -58,7 +60,7 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "  let search = UISearchController(searchResultsController: Results())\n"
        "  let tip = Tip()\n  tip.modalPresentationStyle = .popover\n  show(tip, sender: nil)\n"
        "}\nclass Hint: UIViewController {\n  init() { modalPresentationStyle = .popover }\n}\n",
-       {"I Map", "I Page", "I Results", "I Tip", "I UISearchController", "N Hint", "N Map",
+       {"I Map", "I Page", "I Results", "I Tip", "N Hint", "N Map",
         "N Page", "N Results", "N Tip", "S Tip", "T Hint UIViewController"}},
       {"titles set by the presenter, the type itself or an extension",
        "func f() {\n  let vc = Detail()\n  vc.title = \"Detail\"\n"
@@ -102,7 +104,7 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "struct Title: View {\n  var body: some View { Text(name).accessibilityAddTraits(.isHeader) "
        "}\n"
        "  var other: some View { Text(name).accessibilityAddTraits(.isButton) }\n}\n",
-       {"B Chip", "B Row", "I HStack", "I Text", "T Chip View", "T Row View", "T Title View"}},
+       {"B Chip", "B Row", "T Chip View", "T Row View", "T Title View"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +120,17 @@ TEST(FactGatheringTest, FactsSurviveTheirTextForm) {
   ASSERT_FALSE(facts.facts.empty());
   EXPECT_EQ(FileFacts::parse(facts.serialize()), facts);
   EXPECT_EQ(FileFacts::parse(""), FileFacts{});
+  // Every kind is read back, not only those one file happens to have.
+  FileFacts everyKind;
+  for (const FactKind kind :
+       {FactKind::typeDeclared, FactKind::shownAsScreen, FactKind::notAScreen, FactKind::titled,
+        FactKind::labelledMember, FactKind::instantiated, FactKind::previewInstance,
+        FactKind::hiddenInstance, FactKind::labelledInstance, FactKind::motionCheck,
+        FactKind::announcedView}) {
+    everyKind.add(kind, "Name", "detail");
+  }
+  everyKind.settle();
+  EXPECT_EQ(FileFacts::parse(everyKind.serialize()), everyKind);
   for (const std::string damaged : {"S\tA", "X\tA\t\n", "SA\t\n", "S\tA\t"}) {
     EXPECT_FALSE(FileFacts::parse(damaged).has_value()) << damaged;
   }
