@@ -140,7 +140,10 @@ std::vector<Finding> analyze(const fs::path& root, const std::vector<std::string
   SwiftUIRules::registerAll(registry);
   UIKitRules::registerAll(registry);
   AnalysisConfig config;
-  config.maxConcurrency = 2;
+  // tree-sitter's trees of a few long files now and then come out damaged when two threads
+  // parse at once (skipped as badly broken, their findings missing); one thread keeps the
+  // oracle's side the same on every run.
+  config.maxConcurrency = parser == &syntax::SyntaxTree::parse ? 2 : 1;
   config.cacheConfig = CacheConfig::disabled();
   config.mode.precise = precise;
   config.discoveredFiles = files;
