@@ -17,9 +17,9 @@ std::unordered_set<std::string> scalingSizeNames(SyntaxNode root);
 // `scalingNames`.
 bool isScalingSize(SyntaxNode size, const std::unordered_set<std::string>& scalingNames);
 
-// Twice the default body size (17 pt): text this large already meets what resizing text to
-// 200 % asks, so a fixed size there keeps it readable.
-inline constexpr double kLargeDisplaySize = 34;
+// Body text at the third accessibility text size (AX3): fixed text at least this large is as
+// large as most people who enlarge text set theirs (a 34 pt date still falls short of it).
+inline constexpr double kLargeDisplaySize = 40;
 
 // A literal size (`48`, `40.0`) of at least `kLargeDisplaySize` points.
 bool isLargeDisplaySize(SyntaxNode size);

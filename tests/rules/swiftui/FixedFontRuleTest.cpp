@@ -99,9 +99,9 @@ TEST(FixedFontRuleTest, PreciseModeSkipsSymbolsAndScalingSizesAndSeesFontModifie
       {"Text(\"x\").font(.system(size: UIFont.preferredFont(forTextStyle: .body).pointSize))",
        {{1, 1, kSystem, 0.9}},
        {}},
-      // Twice the body size or more already meets a 200 % text size.
-      {"Text(total).font(.system(size: 48, weight: .bold))\nText(\"x\").font(.system(size: 34.0))\n"
-       "Text(\"y\").font(.system(size: 33))",
+      // As large as body text at the third accessibility size (40 pt), or larger.
+      {"Text(total).font(.system(size: 48, weight: .bold))\nText(\"x\").font(.system(size: 40.0))\n"
+       "Text(\"y\").font(.system(size: 34))",
        {{1, 1, kSystem, 0.9}, {2, 1, kSystem, 0.9}, {3, 1, kSystem, 0.9}},
        {{3, 1, kSystem, 0.9}}},
       {"enum Layout { static let amount: CGFloat = 48; static let note = 13.0 }\n"

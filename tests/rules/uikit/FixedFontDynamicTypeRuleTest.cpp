@@ -115,7 +115,7 @@ TEST(FixedFontDynamicTypeRuleTest, PreciseModeFollowsChainsAndScalingSizes) {
        "nameLabel.font = .systemFont(ofSize: headerLabel.font?.pointSize ?? 17)\n",
        {{2, 1, patchFor("nameLabel")}},
        {}},
-      // Twice the body size or more already meets a 200 % text size.
+      // As large as body text at the third accessibility size (40 pt), or larger.
       {"amountLabel.font = .systemFont(ofSize: 40)\nnameLabel.font = .systemFont(ofSize: 20)\n",
        {{1, 1, patchFor("amountLabel")}, {2, 1, patchFor("nameLabel")}},
        {{2, 1, patchFor("nameLabel")}}},
