@@ -171,11 +171,11 @@ bool SwiftUIReduceMotionRule::typeUsesMovingModifier(SyntaxNode node) {
 
 void SwiftUIReduceMotionRule::visit(SyntaxNode node) {
   uint32_t key = node.fullStart();
-  if (processedPositions_.contains(key) || !isAnimationCall(node) || hasReduceMotionCheck()) {
-    return;
-  }
+  if (processedPositions_.contains(key) || !isAnimationCall(node)) return;
   processedPositions_.insert(key);
+  // The file's own reading comes first: the project's helpers are asked about only for motion.
   if (context().precise() && !animatesMotion(node)) return;
+  if (hasReduceMotionCheck()) return;
   report(makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{

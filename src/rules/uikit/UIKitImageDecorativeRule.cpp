@@ -201,7 +201,8 @@ void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
   if (!node.is(NodeKind::SourceFile)) return;
   std::vector<NamedPlace> places;
   for (const std::string& name : imageViews_) {
-    if (isConfigured(name) || (context().precise() && !isExposed(name))) continue;
+    // Exposure is the file's own to tell; a label from another file is asked about after it.
+    if ((context().precise() && !isExposed(name)) || isConfigured(name)) continue;
     if (auto it = imageViewDeclarations_.find(name); it != imageViewDeclarations_.end()) {
       places.push_back({name, &it->second});
     }

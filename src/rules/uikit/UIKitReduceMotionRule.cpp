@@ -60,14 +60,14 @@ bool UIKitReduceMotionRule::hasReduceMotionCheck() {
 
 void UIKitReduceMotionRule::visit(SyntaxNode node) {
   uint32_t key = node.fullStart();
-  if (processedPositions_.contains(key) || !isUIKitAnimationCall(node) || hasReduceMotionCheck()) {
-    return;
-  }
+  if (processedPositions_.contains(key) || !isUIKitAnimationCall(node)) return;
   processedPositions_.insert(key);
+  // The file's own reading comes first: the project's helpers are asked about only for motion.
   if (context().precise()) {
     if (!motion_) motion_.emplace(root());
     if (!motion_->movesNoticeably(node) || followsKeyboard(node)) return;
   }
+  if (hasReduceMotionCheck()) return;
   report(makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{
