@@ -48,18 +48,6 @@ bool isSharePreviewImage(SyntaxNode image) {
   return false;
 }
 
-// The image with its own modifiers (`Image(...).resizable()`): the outermost of them.
-SyntaxNode withOwnModifiers(SyntaxNode image) {
-  SyntaxNode node = image;
-  for (SyntaxNode parent = node.parent(); parent; parent = node.parent()) {
-    const bool modifies = (parent.is(NodeKind::MemberAccess) && parent.base() == node) ||
-                          (parent.is(NodeKind::CallExpr) && parent.calledExpression() == node);
-    if (!modifies) break;
-    node = parent;
-  }
-  return node;
-}
-
 // An image kept in a static property or a property of an enum (a catalogue of the app's
 // images), or stored into a property of `self` (a view model's image): it is shown, and
 // judged, where the property is used.

@@ -25,22 +25,10 @@ bool isStateSymbolName(std::string_view name) {
   return false;
 }
 
-// The image's own modifier chain (`Image(...).opacity(on ? 1 : 0)`): the outermost call.
-SyntaxNode imageWithModifiers(SyntaxNode image) {
-  SyntaxNode node = image;
-  for (SyntaxNode parent = node.parent(); parent; parent = node.parent()) {
-    const bool modifies = (parent.is(NodeKind::MemberAccess) && parent.base() == node) ||
-                          (parent.is(NodeKind::CallExpr) && parent.calledExpression() == node);
-    if (!modifies) break;
-    node = parent;
-  }
-  return node;
-}
-
 // Shown in some states only: inside an `if` of the view it belongs to, or hidden, faded out
 // or left out by one of its own modifiers.
 bool isShownConditionally(SyntaxNode image) {
-  const SyntaxNode chain = imageWithModifiers(image);
+  const SyntaxNode chain = withOwnModifiers(image);
   for (SyntaxNode modifier : chainModifierCalls(chain)) {
     const std::string_view name = calleeMemberName(modifier);
     if (name == "hidden" || name == "renderedIf" || name == "if") return true;

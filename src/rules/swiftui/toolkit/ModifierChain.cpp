@@ -41,4 +41,15 @@ SyntaxNode chainedView(SyntaxNode outermost) {
   return view;
 }
 
+SyntaxNode withOwnModifiers(SyntaxNode view) {
+  SyntaxNode node = view;
+  for (SyntaxNode parent = node.parent(); parent; parent = node.parent()) {
+    const bool modifies = (parent.is(NodeKind::MemberAccess) && parent.base() == node) ||
+                          (parent.is(NodeKind::CallExpr) && parent.calledExpression() == node);
+    if (!modifies) break;
+    node = parent;
+  }
+  return node;
+}
+
 }  // namespace kestrivane::rules

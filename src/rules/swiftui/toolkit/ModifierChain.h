@@ -12,6 +12,10 @@ namespace kestrivane::rules {
 // further modifier call. `call` itself when nothing is chained on it.
 SyntaxNode outermostChainCall(SyntaxNode call);
 
+// A view with its own modifiers (`Image(...).resizable().opacity(0.5)`): the outermost member
+// access or call that has `view` at its base.
+SyntaxNode withOwnModifiers(SyntaxNode view);
+
 // The modifier calls of a chain, outermost first, down to the first call that is not a
 // modifier on another expression (that call, the chained view, is not included).
 std::vector<SyntaxNode> chainModifierCalls(SyntaxNode outermost);
