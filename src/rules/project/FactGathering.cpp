@@ -1,14 +1,15 @@
 #include "rules/project/FactGathering.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/project/AnnouncedViews.h"
+#include "rules/project/ScreenTitleMarkers.h"
 #include "rules/toolkit/PreviewCode.h"
 #include "rules/toolkit/RuleSupport.h"
 
@@ -180,11 +181,12 @@ bool among(const std::array<std::string_view, N>& names, std::string_view name) 
 // only loses its questions' answers, never gets a wrong one.
 bool isPlatformTypeName(std::string_view name) {
   static constexpr std::array<std::string_view, 32> kCommon{
-      "Text",    "Image",   "HStack",     "VStack",       "ZStack",    "Spacer",   "Button",
-      "Color",   "Group",   "ForEach",    "Label",        "Divider",   "EmptyView", "List",
-      "Section", "Circle",  "Rectangle",  "RoundedRectangle", "ScrollView", "LazyVStack",
-      "Font",    "String",  "Int",        "Double",       "Bool",      "Date",     "URL",
-      "Data",    "UUID",    "Set",        "Array",        "Dictionary"};
+      "Text",       "Image",      "HStack",  "VStack",  "ZStack",    "Spacer",
+      "Button",     "Color",      "Group",   "ForEach", "Label",     "Divider",
+      "EmptyView",  "List",       "Section", "Circle",  "Rectangle", "RoundedRectangle",
+      "ScrollView", "LazyVStack", "Font",    "String",  "Int",       "Double",
+      "Bool",       "Date",       "URL",     "Data",    "UUID",      "Set",
+      "Array",      "Dictionary"};
   if (among(kCommon, name)) return true;
   // `UIView`, `NSAttributedString`, `CGRect`, `CALayer`: a two-letter framework prefix.
   return name.size() > 2 && std::isupper(static_cast<unsigned char>(name[0])) &&
@@ -201,6 +203,7 @@ class Gatherer {
 
   FileFacts gather(SyntaxNode root) {
     const bool readsReduceMotion = mentionsReduceMotion(root.text());
+    swiftUI_ = root.text().find("SwiftUI") != std::string_view::npos;
     for (SyntaxNode node : root.descendants()) {
       if (readsReduceMotion) motionCheck(node);
       if (node.is(NodeKind::ClassDecl) || node.is(NodeKind::StructDecl)) declaration(node);
@@ -247,10 +250,16 @@ class Gatherer {
     const SyntaxNode callee = unwrapped(node.calledExpression());
     if (!made.empty() && callee.is(NodeKind::DeclRef) && !isPlatformTypeName(made)) {
       const FactKind kind = madeViewKind(node);
-      const bool inPreview = kind == FactKind::instantiated && isInPreviewCode(node);
-      facts_.add(inPreview ? FactKind::previewInstance : kind, made);
+      const bool preview = isInPreviewCode(node);
+      facts_.add(kind == FactKind::instantiated && preview ? FactKind::previewInstance : kind,
+                 made);
       if (argumentLabeled(node, "title")) facts_.add(FactKind::titled, made);
+      if (swiftUI_ && !preview) {
+        const std::string_view shower = enclosingTypeName(node);
+        if (shower != made) facts_.add(FactKind::showsView, shower, made);
+      }
     }
+    if (swiftUI_ && namesItsScreen(node)) facts_.add(FactKind::titledView, enclosingTypeName(node));
     if (!made.empty() && callee.is(NodeKind::DeclRef)) {
       if (made == "UINavigationController") {
         if (SyntaxNode root = argumentLabeled(node, "rootViewController")) {
@@ -324,6 +333,7 @@ class Gatherer {
 
   VariableTypes variables_;
   std::vector<LineSpan> previewSpans_;
+  bool swiftUI_ = false;  // the file uses SwiftUI: its view types may title screens
   FileFacts facts_;
 };
 

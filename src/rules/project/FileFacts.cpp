@@ -28,6 +28,8 @@ bool isKnownKind(char letter) {
     case FactKind::labelledInstance:
     case FactKind::motionCheck:
     case FactKind::announcedView:
+    case FactKind::titledView:
+    case FactKind::showsView:
       return true;
   }
   return false;

@@ -10,18 +10,21 @@ namespace kestrivane::rules {
 
 // What one fact says about a name of the project.
 enum class FactKind : char {
-  typeDeclared = 'T',    // `name` is a class or struct; `detail`: its inherited types, ','
-  shownAsScreen = 'S',   // a controller of type `name` is pushed, presented or made a root
-  notAScreen = 'N',      // ... embedded: a child, a page, search results, a popover
-  titled = 'L',          // a title reaches controllers of type `name` (`x.title = ...`)
-  labelledMember = 'A',  // a view property `name` is given a label, element state or traits
-                         // through another value (`cell.iconView.accessibilityLabel = ...`)
-  instantiated = 'I',    // `name(...)` is called somewhere outside preview code: the type is made
-  previewInstance = 'P', // `name(...)` is called in preview code (`#Preview`, a PreviewProvider)
-  hiddenInstance = 'H',  // `name(...)` is made somewhere with `.accessibilityHidden(true)`
+  typeDeclared = 'T',      // `name` is a class or struct; `detail`: its inherited types, ','
+  shownAsScreen = 'S',     // a controller of type `name` is pushed, presented or made a root
+  notAScreen = 'N',        // ... embedded: a child, a page, search results, a popover
+  titled = 'L',            // a title reaches controllers of type `name` (`x.title = ...`)
+  labelledMember = 'A',    // a view property `name` is given a label, element state or traits
+                           // through another value (`cell.iconView.accessibilityLabel = ...`)
+  instantiated = 'I',      // `name(...)` is called somewhere outside preview code: the type is made
+  previewInstance = 'P',   // `name(...)` is called in preview code (`#Preview`, a PreviewProvider)
+  hiddenInstance = 'H',    // `name(...)` is made somewhere with `.accessibilityHidden(true)`
   labelledInstance = 'E',  // `name(...)` is made somewhere with `.accessibilityLabel(...)`
-  motionCheck = 'M',     // the function or property `name` reads the Reduce Motion setting
-  announcedView = 'B',   // the body of view type `name` adds a button or link trait
+  motionCheck = 'M',       // the function or property `name` reads the Reduce Motion setting
+  announcedView = 'B',     // the body of view type `name` adds a button or link trait
+  titledView = 'V',        // the declaration of view type `name` (an extension of it too) titles
+                           // its screen or hides the navigation bar
+  showsView = 'W',         // view type `name` makes the project's type `detail` (`Detail(...)`)
 };
 
 struct Fact {

@@ -1,6 +1,7 @@
 #include "rules/project/ProjectFacts.h"
 
 #include <algorithm>
+#include <map>
 
 #include "shared/Fingerprint.h"
 
@@ -26,6 +27,7 @@ constexpr int kMaxSuperclassDepth = 16;
 
 ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
   ProjectFacts table;
+  std::map<std::string, std::vector<std::string>, std::less<>> shownBy;  // view -> its makers
   FileFacts all;
   for (const FileFacts& file : files) {
     all.facts.insert(all.facts.end(), file.facts.begin(), file.facts.end());
@@ -68,6 +70,23 @@ ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
       case FactKind::announcedView:
         table.announcedViews_.insert(fact.name);
         break;
+      case FactKind::titledView:
+        table.titledViews_.insert(fact.name);
+        break;
+      case FactKind::showsView:
+        shownBy[fact.detail].push_back(fact.name);
+        break;
+    }
+  }
+  // A view that makes a titled view is titled too: follow "made by" back from every titled one.
+  std::vector<std::string> pending(table.titledViews_.begin(), table.titledViews_.end());
+  while (!pending.empty()) {
+    const std::string view = std::move(pending.back());
+    pending.pop_back();
+    const auto makers = shownBy.find(view);
+    if (makers == shownBy.end()) continue;
+    for (const std::string& maker : makers->second) {
+      if (table.titledViews_.insert(maker).second) pending.push_back(maker);
     }
   }
   table.digest_ = Fingerprint::sha256Hex(all.serialize());

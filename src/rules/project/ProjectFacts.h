@@ -53,6 +53,11 @@ class ProjectFacts {
     return has(labelledInstances_, type) && !has(instantiated_, type) &&
            !has(hiddenInstances_, type);
   }
+  // The project declares a class or struct of this name.
+  bool declaresType(std::string_view type) const { return supertypes_.contains(type); }
+  // This view type titles the screen it is on, itself or through a view it makes (however
+  // deep). A controller's title does not count: it does not reach a SwiftUI bar.
+  bool titlesItsScreen(std::string_view viewType) const { return has(titledViews_, viewType); }
   // The body of this view type announces a button or link to VoiceOver.
   bool isAnnouncedView(std::string_view type) const { return has(announcedViews_, type); }
 
@@ -70,6 +75,7 @@ class ProjectFacts {
   NameSet labelledInstances_;
   NameSet motionChecks_;
   NameSet announcedViews_;
+  NameSet titledViews_;
   std::map<std::string, std::vector<std::string>, std::less<>> supertypes_;
   std::string digest_;
 };

@@ -1,4 +1,4 @@
-#include "rules/swiftui/toolkit/ScreenTitleMarkers.h"
+#include "rules/project/ScreenTitleMarkers.h"
 
 #include "rules/toolkit/RuleSupport.h"
 
@@ -26,7 +26,16 @@ bool isHidingBar(SyntaxNode node) {
   return !bars || bars.expression().trimmedText().find("navigationBar") != std::string_view::npos;
 }
 
+bool isScreenTitle(SyntaxNode node) {
+  return isModifierCall(node, "navigationTitle") || isModifierCall(node, "navigationBarTitle") ||
+         isPrincipalToolbarItem(node);
+}
+
 }  // namespace
+
+bool namesItsScreen(SyntaxNode node) {
+  return isScreenTitle(node) || isHidingBar(node);
+}
 
 bool hidesNavigationBar(SyntaxNode node) {
   for (SyntaxNode descendant : node.descendants()) {
@@ -37,10 +46,7 @@ bool hidesNavigationBar(SyntaxNode node) {
 
 bool containsScreenTitle(SyntaxNode node) {
   for (SyntaxNode descendant : node.descendants()) {
-    if (isModifierCall(descendant, "navigationTitle") ||
-        isModifierCall(descendant, "navigationBarTitle") || isPrincipalToolbarItem(descendant)) {
-      return true;
-    }
+    if (isScreenTitle(descendant)) return true;
   }
   return false;
 }

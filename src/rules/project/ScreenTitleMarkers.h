@@ -14,4 +14,8 @@ bool containsScreenTitle(SyntaxNode node);
 // heading, and a navigation title would not be shown.
 bool hidesNavigationBar(SyntaxNode node);
 
+// True when `node` itself is one of the titles containsScreenTitle looks for or a modifier that
+// hides the navigation bar: the screen it is on names itself.
+bool namesItsScreen(SyntaxNode node);
+
 }  // namespace kestrivane::rules

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "rules/framework/FindingBuilder.h"
+#include "rules/project/ScreenTitleMarkers.h"
 #include "rules/swiftui/toolkit/NavigationContent.h"
-#include "rules/swiftui/toolkit/ScreenTitleMarkers.h"
 #include "rules/toolkit/RuleSupport.h"
 
 namespace kestrivane::rules {
@@ -98,8 +98,8 @@ void SwiftUIScreenTitleRule::visit(SyntaxNode node) {
   // Precise mode also accepts the other ways of titling a screen, and leaves wrappers to the
   // screen they show.
   if (context().precise() &&
-      (containsScreenTitle(node) || delegatesScreenTitle(node) || usesTitledHelper(node) ||
-       hostsSearchOfTitledView(node) || hidesNavigationBar(node))) {
+      (containsScreenTitle(node) || usesTitledHelper(node) || hostsSearchOfTitledView(node) ||
+       hidesNavigationBar(node) || delegatesScreenTitle(node, context()))) {
     return;
   }
   processedPositions_.insert(key);

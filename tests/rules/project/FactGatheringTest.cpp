@@ -60,8 +60,8 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "  let search = UISearchController(searchResultsController: Results())\n"
        "  let tip = Tip()\n  tip.modalPresentationStyle = .popover\n  show(tip, sender: nil)\n"
        "}\nclass Hint: UIViewController {\n  init() { modalPresentationStyle = .popover }\n}\n",
-       {"I Map", "I Page", "I Results", "I Tip", "N Hint", "N Map",
-        "N Page", "N Results", "N Tip", "S Tip", "T Hint UIViewController"}},
+       {"I Map", "I Page", "I Results", "I Tip", "N Hint", "N Map", "N Page", "N Results", "N Tip",
+        "S Tip", "T Hint UIViewController"}},
       {"titles set by the presenter, the type itself or an extension",
        "func f() {\n  let vc = Detail()\n  vc.title = \"Detail\"\n"
        "  let other = Other()\n  other.navigationItem.titleView = logo\n"
@@ -105,6 +105,21 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "}\n"
        "  var other: some View { Text(name).accessibilityAddTraits(.isButton) }\n}\n",
        {"B Chip", "B Row", "T Chip View", "T Row View", "T Title View"}},
+      {"SwiftUI views that title their screen and the views they make",
+       "import SwiftUI\n"
+       "struct Settings: View {\n  var body: some View { VStack { Row() }.navigationTitle(\"S\") "
+       "}\n}\n"
+       "extension Inbox {\n  var list: some View { Card().toolbar(.hidden, for: .navigationBar) "
+       "}\n}\n"
+       "struct Detail: View {\n  var body: some View {\n"
+       "    VStack { }.toolbar { ToolbarItem(placement: .principal) { Text(name) } }\n  }\n}\n"
+       "#Preview { Mock() }\n",
+       {"I Card", "I Row", "I ToolbarItem", "P Mock", "T Detail View", "T Settings View",
+        "V Detail", "V Inbox", "V Settings", "W Detail ToolbarItem", "W Inbox Card",
+        "W Settings Row"}},
+      {"without SwiftUI neither",
+       "struct Home { func f() { Row().navigationTitle(\"x\") } }\n",
+       {"I Row", "T Home"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,7 +141,7 @@ TEST(FactGatheringTest, FactsSurviveTheirTextForm) {
        {FactKind::typeDeclared, FactKind::shownAsScreen, FactKind::notAScreen, FactKind::titled,
         FactKind::labelledMember, FactKind::instantiated, FactKind::previewInstance,
         FactKind::hiddenInstance, FactKind::labelledInstance, FactKind::motionCheck,
-        FactKind::announcedView}) {
+        FactKind::announcedView, FactKind::titledView, FactKind::showsView}) {
     everyKind.add(kind, "Name", "detail");
   }
   everyKind.settle();

@@ -34,6 +34,25 @@ TEST(ProjectFactsTest, AnswersAcrossFilesAndThroughSuperclasses) {
   EXPECT_TRUE(table.isInstantiated("Feed"));
 }
 
+TEST(ProjectFactsTest, AViewTitlesItsScreenThroughTheViewsItMakes) {
+  const ProjectFacts table = projectFactsOf({
+      "import SwiftUI\nstruct Settings: View {\n  var body: some View { Form { "
+      "}.navigationTitle(\"S\") }\n}\n",
+      "import SwiftUI\nstruct Shell: View { var body: some View { Frame() } }\n"
+      "struct Frame: View { var body: some View { Settings() } }\n"
+      "struct Editor: View { var body: some View { Form { } } }\n",
+      "import SwiftUI\nstruct Bridge: View { var body: some View { Hosted() } }\n"
+      "class Hosted: UIViewController { func f() { title = \"Hosted\" } }\n",
+  });
+  EXPECT_TRUE(table.titlesItsScreen("Settings"));
+  EXPECT_TRUE(table.titlesItsScreen("Shell"));  // two views deep
+  EXPECT_FALSE(table.titlesItsScreen("Editor"));
+  // A controller's title does not reach a SwiftUI bar.
+  EXPECT_FALSE(table.titlesItsScreen("Bridge"));
+  EXPECT_TRUE(table.declaresType("Editor"));
+  EXPECT_FALSE(table.declaresType("Form"));
+}
+
 TEST(ProjectFactsTest, DigestFollowsTheContentNotTheOrderOfFiles) {
   const std::string a = "class A: UIViewController {}\n";
   const std::string b = "func f() { present(A(), animated: true) }\n";

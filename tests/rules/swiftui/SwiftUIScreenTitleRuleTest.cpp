@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/Fingerprint.h"
+#include "support/ProjectSupport.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane::rules {
@@ -313,6 +314,45 @@ TEST(SwiftUIScreenTitleRuleTest, PreciseModeSeesTitlesOfHelpersAndSearchHosts) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(testing::runRule<SwiftUIScreenTitleRule>(c.source).size(), 1u);
     EXPECT_EQ(testing::runRulePrecise<SwiftUIScreenTitleRule>(c.source).size(), c.preciseCount);
+  }
+}
+
+// Precise mode asks the project whether the app's own view that a container hosts titles the
+// screen, in its own file or through the views it makes.
+TEST(SwiftUIScreenTitleRuleTest, PreciseModeAsksTheProjectWhetherTheHostedViewTitlesItself) {
+  const std::vector<std::string> project = {
+      "import SwiftUI\nstruct Settings: View {\n"
+      "  var body: some View { Form { }.navigationTitle(\"Settings\") }\n}\n",
+      "import SwiftUI\nstruct Shell: View { var body: some View { Settings() } }\n"
+      "struct Editor: View { var body: some View { Form { } } }\n"
+      "struct Card<Content: View>: View { let content: Content\n"
+      "  var body: some View { content.padding() } }\n",
+  };
+  struct Case {
+    std::string name;
+    std::string content;
+    size_t preciseCount;
+  };
+  const std::vector<Case> cases = {
+      {"a view that titles itself", "Settings()", 0},
+      {"a view that makes a titled view", "Shell().padding()", 0},
+      {"a view of the app with no title anywhere", "Editor()", 1},
+      {"the same, with callbacks that are no content",
+       "Editor(onSave: { model.save() }, onDelete: nil)", 1},
+      {"an untitled view handed a titled one", "Card { Settings() }", 0},
+      {"an untitled view handed a view as an argument", "Card(content: Settings())", 0},
+      {"a view the project does not declare", "PackageScreen()", 0},
+      {"either branch untitled", "if a { Settings() } else { Editor() }", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source =
+        "import SwiftUI\nstruct Sheet: View {\n  var body: some View {\n    NavigationStack { " +
+        c.content + " }\n  }\n}\n";
+    EXPECT_EQ(testing::runRuleInProject<SwiftUIScreenTitleRule>(source, project).size(),
+              c.preciseCount);
+    // Without the table (a single snippet) the app's views are taken to title themselves.
+    EXPECT_EQ(testing::runRulePrecise<SwiftUIScreenTitleRule>(source).size(), 0u);
   }
 }
 

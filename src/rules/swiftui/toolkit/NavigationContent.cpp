@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "rules/swiftui/toolkit/ScreenTitleMarkers.h"
+#include "rules/project/ProjectFacts.h"
+#include "rules/project/ScreenTitleMarkers.h"
 #include "rules/swiftui/toolkit/SwiftUIViewNames.h"
 #include "rules/toolkit/RuleSupport.h"
 
@@ -76,8 +77,35 @@ SyntaxNode findDeclaration(SyntaxNode scope, std::string_view name) {
   return {};
 }
 
+bool makesView(SyntaxNode expression) {
+  expression = stripModifiers(expression);
+  return expression.is(NodeKind::CallExpr) && expression.calledExpression().is(NodeKind::DeclRef) &&
+         startsUppercase(expression.calledExpression().baseName());
+}
+
+// A closure of views (`{ Detail() }`, `{ if a { A() } }`), not a callback (`{ model.save() }`).
+bool buildsViews(SyntaxNode closure) {
+  for (SyntaxNode statement : closure.statements()) {
+    if (isBranching(statement) || (statement.isExpression() && makesView(statement))) return true;
+  }
+  return false;
+}
+
+// The call hands the view other views (`Card { Detail() }`, `Card(content: Detail())`): what it
+// shows is not only its own.
+bool handsContent(SyntaxNode call) {
+  for (SyntaxNode argument : call.arguments()) {
+    SyntaxNode value = argument.expression();
+    if (value.is(NodeKind::ClosureExpr) ? buildsViews(value) : makesView(value)) return true;
+  }
+  SyntaxNode trailing = call.trailingClosure();
+  return trailing && buildsViews(trailing);
+}
+
 class WrapperCheck {
  public:
+  explicit WrapperCheck(const RuleContext& context) : context_(context) {}
+
   // One view; an `EmptyView()` beside it is the other side of a compile-time condition
   // (`#if DEBUG` ... `#else EmptyView() #endif`) and shows nothing.
   bool statements(SyntaxNode block, int depth) const {
@@ -141,7 +169,7 @@ class WrapperCheck {
         SyntaxNode closure = node.trailingClosure();
         return closure && everyView(closure, depth);
       }
-      if (startsUppercase(name)) return !isSwiftUIBuiltInView(name);
+      if (startsUppercase(name)) return !isSwiftUIBuiltInView(name) && showsTitledView(node, name);
       return startsLowercase(name) && reference(node, name, depth);
     }
     if (node.is(NodeKind::DeclRef)) {
@@ -163,6 +191,14 @@ class WrapperCheck {
     return argument && expression(argument.expression(), depth);
   }
 
+  // A view the app defines: the project table, when there is one, tells whether it titles the
+  // screen it is on.
+  bool showsTitledView(SyntaxNode call, std::string_view name) const {
+    if (handsContent(call)) return true;
+    const ProjectFacts* facts = context_.projectFacts();
+    return !facts || !facts->declaresType(name) || facts->titlesItsScreen(name);
+  }
+
   // A name used as the content: what it is declared as decides.
   bool reference(SyntaxNode use, std::string_view name, int depth) const {
     if (depth >= kMaxReferenceDepth) return false;
@@ -182,6 +218,8 @@ class WrapperCheck {
     // A stored property without a value: the view (builder) handed in by the caller.
     return declaration.is(NodeKind::PatternBinding);
   }
+
+  const RuleContext& context_;
 };
 
 SyntaxNode contentClosure(SyntaxNode container) {
@@ -194,9 +232,9 @@ SyntaxNode contentClosure(SyntaxNode container) {
 
 }  // namespace
 
-bool delegatesScreenTitle(SyntaxNode container) {
+bool delegatesScreenTitle(SyntaxNode container, const RuleContext& context) {
   SyntaxNode closure = contentClosure(container);
-  return closure && WrapperCheck().statements(closure, 0);
+  return closure && WrapperCheck(context).statements(closure, 0);
 }
 
 }  // namespace kestrivane::rules
