@@ -57,7 +57,11 @@ void UIKitButtonMissingLabelRule::visitCall(SyntaxNode call) {
   std::string key(*name);
   if (!buttonVariables_.contains(key)) return;
   const SyntaxNode title = call.firstArgument();
-  if (!title || !isEmptyOrNil(title.expression())) return;
+  if (!title) return;
+  if (!isEmptyOrNil(title.expression())) {
+    buttonsWithTitle_.insert(std::move(key));
+    return;
+  }
   buttonsWithEmptyTitle_.insert(key);
   emptyTitleLocations_[std::move(key)] = placeWithTextOf(call);
 }
@@ -87,6 +91,9 @@ void UIKitButtonMissingLabelRule::visitPost(SyntaxNode node) {
   std::vector<NamedPlace> places;
   for (const std::string& name : buttonsWithEmptyTitle_) {
     if (buttonsWithAccessibilityLabel_.contains(name)) continue;
+    // Precise mode: a title the file clears and sets again (`setTitle(nil, ...)` when the button
+    // is reset or hidden, `setTitle(name, ...)` when it is shown) is the button's name.
+    if (context().precise() && buttonsWithTitle_.contains(name)) continue;
     const RecordedPlace* place = nullptr;
     if (auto it = emptyTitleLocations_.find(name); it != emptyTitleLocations_.end()) {
       place = &it->second;

@@ -31,6 +31,7 @@ class UIKitButtonMissingLabelRule final : public Rule {
 
   std::unordered_set<std::string> buttonVariables_;
   std::unordered_set<std::string> buttonsWithEmptyTitle_;
+  std::unordered_set<std::string> buttonsWithTitle_;  // given a non-empty title somewhere
   std::unordered_set<std::string> buttonsWithAccessibilityLabel_;
   std::unordered_map<std::string, RecordedPlace> buttonDeclarationLocations_;
   std::unordered_map<std::string, RecordedPlace> emptyTitleLocations_;

@@ -91,6 +91,26 @@ TEST(UIKitButtonMissingLabelRuleTest, ReportsButtonsWithEmptyTitleAndNoLabel) {
   }
 }
 
+// Precise mode: a title the file clears and sets again names the button.
+TEST(UIKitButtonMissingLabelRuleTest, PreciseModeLeavesTitlesClearedAndSetAgain) {
+  const std::string reset =
+      "class Empty {\n  @IBOutlet var action: UIButton! {\n"
+      "    didSet { action.setTitle(nil, for: .normal); action.isHidden = true }\n  }\n";
+  const std::vector<std::pair<std::string, size_t>> cases = {
+      {reset + "  func configure(_ title: String) { action.setTitle(title, for: .normal) }\n}\n",
+       0},
+      {reset + "}\n", 1},
+      // Another button's title is not this one's.
+      {reset + "  let other = UIButton()\n  func f() { other.setTitle(\"Go\", for: .normal) }\n}\n",
+       1},
+  };
+  for (const auto& [source, preciseCount] : cases) {
+    SCOPED_TRACE(source);
+    EXPECT_EQ(testing::runRule<UIKitButtonMissingLabelRule>(source).size(), 1u);
+    EXPECT_EQ(testing::runRulePrecise<UIKitButtonMissingLabelRule>(source).size(), preciseCount);
+  }
+}
+
 TEST(UIKitButtonMissingLabelRuleTest, OutletDeclarationIsLocatedAtItsAttribute) {
   const auto findings = testing::runRule<UIKitButtonMissingLabelRule>(
       "class VC: UIViewController {\n"
