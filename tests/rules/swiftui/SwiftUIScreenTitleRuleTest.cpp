@@ -343,12 +343,17 @@ TEST(SwiftUIScreenTitleRuleTest, PreciseModeAsksTheProjectWhetherTheHostedViewTi
       {"an untitled view handed a view as an argument", "Card(content: Settings())", 0},
       {"a view the project does not declare", "PackageScreen()", 0},
       {"either branch untitled", "if a { Settings() } else { Editor() }", 1},
+      {"an arrangement in which one view titles the screen", "VStack { Editor()\n Settings() }", 0},
+      {"an arrangement of untitled views", "VStack { Editor()\n Editor() }", 1},
+      {"a property of the file that hides the bar", "hiddenBarTabs", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string source =
         "import SwiftUI\nstruct Sheet: View {\n  var body: some View {\n    NavigationStack { " +
-        c.content + " }\n  }\n}\n";
+        c.content +
+        " }\n  }\n  var hiddenBarTabs: some View { TabView { Editor() }.navigationBarHidden(true) "
+        "}\n}\n";
     EXPECT_EQ(testing::runRuleInProject<SwiftUIScreenTitleRule>(source, project).size(),
               c.preciseCount);
     // Without the table (a single snippet) the app's views are taken to title themselves.

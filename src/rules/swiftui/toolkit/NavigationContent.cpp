@@ -1,6 +1,8 @@
 #include "rules/swiftui/toolkit/NavigationContent.h"
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "rules/project/ProjectFacts.h"
 #include "rules/project/ScreenTitleMarkers.h"
@@ -102,33 +104,52 @@ bool handsContent(SyntaxNode call) {
   return trailing && buildsViews(trailing);
 }
 
+// What a container's content shows, as far as its title goes.
+enum class Shown {
+  ownContent,  // views of its own (`List`, `Text`): the container's screen, to be titled here
+  untitled,    // only the app's views, and the project shows none of them titles the screen
+  titled,      // only the app's views or views handed in, taken to title the screen themselves
+};
+
+// An arrangement is titled when one of its views is; alternatives only when every one is.
+Shown arranged(Shown a, Shown b) {
+  if (a == Shown::ownContent || b == Shown::ownContent) return Shown::ownContent;
+  return a == Shown::titled || b == Shown::titled ? Shown::titled : Shown::untitled;
+}
+
+Shown alternative(Shown a, Shown b) {
+  if (a == Shown::ownContent || b == Shown::ownContent) return Shown::ownContent;
+  return a == Shown::untitled || b == Shown::untitled ? Shown::untitled : Shown::titled;
+}
+
 class WrapperCheck {
  public:
   explicit WrapperCheck(const RuleContext& context) : context_(context) {}
 
   // One view; an `EmptyView()` beside it is the other side of a compile-time condition
   // (`#if DEBUG` ... `#else EmptyView() #endif`) and shows nothing.
-  bool statements(SyntaxNode block, int depth) const {
+  Shown statements(SyntaxNode block, int depth) const {
     std::vector<SyntaxNode> items;
     for (SyntaxNode node : block.statements()) {
       if (!isCallNamed(node, "EmptyView")) items.push_back(node);
     }
-    return items.size() == 1 && item(items.front(), depth);
+    return items.size() == 1 ? item(items.front(), depth) : Shown::ownContent;
   }
 
   // An arrangement: every view of the block, local declarations aside, is a wrapper.
-  bool everyView(SyntaxNode block, int depth) const {
-    int views = 0;
+  Shown everyView(SyntaxNode block, int depth) const {
+    std::optional<Shown> shown;
     for (SyntaxNode node : block.statements()) {
       if (node.is(NodeKind::VariableDecl)) continue;
-      if (!item(node, depth)) return false;
-      ++views;
+      const Shown view = item(node, depth);
+      if (view == Shown::ownContent) return view;
+      shown = shown ? arranged(*shown, view) : view;
     }
-    return views > 0;
+    return shown.value_or(Shown::ownContent);
   }
 
  private:
-  bool item(SyntaxNode node, int depth) const {
+  Shown item(SyntaxNode node, int depth) const {
     if (node.isExpression() && !isBranching(node)) {
       return expression(node, depth);
     }
@@ -136,87 +157,97 @@ class WrapperCheck {
       for (SyntaxNode child : node.children()) {
         if (child.isExpression()) return expression(child, depth);
       }
-      return false;
+      return Shown::ownContent;
     }
     if (isBranching(node)) {
-      int branchCount = 0;
-      return branches(node, depth, branchCount) && branchCount > 0;
+      std::optional<Shown> shown;
+      branches(node, depth, shown);
+      return shown.value_or(Shown::ownContent);
     }
-    return false;
+    return Shown::ownContent;
   }
 
   // Every branch (statement list) of an `if` / `switch`, however nested, is a wrapper.
-  bool branches(SyntaxNode node, int depth, int& branchCount) const {
+  void branches(SyntaxNode node, int depth, std::optional<Shown>& shown) const {
     for (SyntaxNode child : node.children()) {
+      if (shown == Shown::ownContent) return;
       if (child.is(NodeKind::CodeBlockItemList)) {
-        ++branchCount;
-        if (!statements(child, depth)) return false;
+        const Shown branch = statements(child, depth);
+        shown = shown ? alternative(*shown, branch) : branch;
       } else if (isBranching(child) || !child.isExpression()) {
-        if (!branches(child, depth, branchCount)) return false;
+        branches(child, depth, shown);
       }
     }
-    return true;
   }
 
-  bool expression(SyntaxNode node, int depth) const {
+  Shown expression(SyntaxNode node, int depth) const {
     node = stripModifiers(node);
     if (node.is(NodeKind::CallExpr)) {
       SyntaxNode callee = node.calledExpression();
-      if (!callee.is(NodeKind::DeclRef)) return false;
+      if (!callee.is(NodeKind::DeclRef)) return Shown::ownContent;
       std::string_view name = callee.baseName();
       if (isTransparentSwiftUIView(name)) return transparentContent(node, depth);
       if (isArrangingSwiftUIView(name)) {
         SyntaxNode closure = node.trailingClosure();
-        return closure && everyView(closure, depth);
+        return closure ? everyView(closure, depth) : Shown::ownContent;
       }
-      if (startsUppercase(name)) return !isSwiftUIBuiltInView(name) && showsTitledView(node, name);
-      return startsLowercase(name) && reference(node, name, depth);
+      if (startsUppercase(name)) {
+        return isSwiftUIBuiltInView(name) ? Shown::ownContent : appView(node, name);
+      }
+      return startsLowercase(name) ? reference(node, name, depth) : Shown::ownContent;
     }
     if (node.is(NodeKind::DeclRef)) {
-      return startsLowercase(node.baseName()) && reference(node, node.baseName(), depth);
+      return startsLowercase(node.baseName()) ? reference(node, node.baseName(), depth)
+                                              : Shown::ownContent;
     }
     if (node.is(NodeKind::MemberAccess)) {
       SyntaxNode base = node.base();
-      if (!base.is(NodeKind::DeclRef)) return false;
+      if (!base.is(NodeKind::DeclRef)) return Shown::ownContent;
       if (base.baseName() == "self") return reference(node, node.memberName(), depth);
       // A view carried by a parameter or a model: `item.view`, `props.children?.slot("main")`.
-      return startsLowercase(base.baseName());
+      return startsLowercase(base.baseName()) ? Shown::titled : Shown::ownContent;
     }
-    return false;
+    return Shown::ownContent;
   }
 
-  bool transparentContent(SyntaxNode call, int depth) const {
+  Shown transparentContent(SyntaxNode call, int depth) const {
     if (SyntaxNode closure = call.trailingClosure()) return statements(closure, depth);
     SyntaxNode argument = call.firstArgument();
-    return argument && expression(argument.expression(), depth);
+    return argument ? expression(argument.expression(), depth) : Shown::ownContent;
   }
 
   // A view the app defines: the project table, when there is one, tells whether it titles the
   // screen it is on.
-  bool showsTitledView(SyntaxNode call, std::string_view name) const {
-    if (handsContent(call)) return true;
+  Shown appView(SyntaxNode call, std::string_view name) const {
+    if (handsContent(call)) return Shown::titled;
     const ProjectFacts* facts = context_.projectFacts();
-    return !facts || !facts->declaresType(name) || facts->titlesItsScreen(name);
+    const bool titled = !facts || !facts->declaresType(name) || facts->titlesItsScreen(name);
+    return titled ? Shown::titled : Shown::untitled;
   }
 
   // A name used as the content: what it is declared as decides.
-  bool reference(SyntaxNode use, std::string_view name, int depth) const {
-    if (depth >= kMaxReferenceDepth) return false;
+  Shown reference(SyntaxNode use, std::string_view name, int depth) const {
+    if (depth >= kMaxReferenceDepth) return Shown::ownContent;
     SyntaxNode declaration;
     if (SyntaxNode type = enclosingType(use)) declaration = findDeclaration(type, name);
     if (!declaration) declaration = findDeclaration(use.tree().root(), name);
     // Not declared in this file as a property or function: a parameter (view builder,
     // closure) or a member defined elsewhere.
-    if (!declaration) return true;
+    if (!declaration) return Shown::titled;
 
     SyntaxNode body =
         declaration.is(NodeKind::FunctionDecl) ? declaration.body() : declaration.accessorBlock();
-    if (body) return containsScreenTitle(body) || statements(body, depth + 1);
+    if (body) return namesScreen(body) ? Shown::titled : statements(body, depth + 1);
     SyntaxNode value =
         declaration.is(NodeKind::PatternBinding) ? declaration.initializerValue() : SyntaxNode();
-    if (value) return containsScreenTitle(value) || expression(value, depth + 1);
+    if (value) return namesScreen(value) ? Shown::titled : expression(value, depth + 1);
     // A stored property without a value: the view (builder) handed in by the caller.
-    return declaration.is(NodeKind::PatternBinding);
+    return declaration.is(NodeKind::PatternBinding) ? Shown::titled : Shown::ownContent;
+  }
+
+  // A title, or a bar hidden so that the screen shows its own heading.
+  static bool namesScreen(SyntaxNode node) {
+    return containsScreenTitle(node) || hidesNavigationBar(node);
   }
 
   const RuleContext& context_;
@@ -234,7 +265,7 @@ SyntaxNode contentClosure(SyntaxNode container) {
 
 bool delegatesScreenTitle(SyntaxNode container, const RuleContext& context) {
   SyntaxNode closure = contentClosure(container);
-  return closure && WrapperCheck(context).statements(closure, 0);
+  return closure && WrapperCheck(context).statements(closure, 0) == Shown::titled;
 }
 
 }  // namespace kestrivane::rules
