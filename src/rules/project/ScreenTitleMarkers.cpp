@@ -34,6 +34,15 @@ bool isScreenTitle(SyntaxNode node) {
 }  // namespace
 
 bool namesItsScreen(SyntaxNode node) {
+  // Asked of every call of a file: the first letter of the name settles most at once.
+  if (!node.is(NodeKind::CallExpr)) return false;
+  const SyntaxNode callee = node.calledExpression();
+  const std::string_view name = callee.is(NodeKind::MemberAccess) ? callee.memberName()
+                                : callee.is(NodeKind::DeclRef)    ? callee.baseName()
+                                                                  : std::string_view{};
+  if (name.empty() || (name.front() != 'n' && name.front() != 't' && name.front() != 'T')) {
+    return false;
+  }
   return isScreenTitle(node) || isHidingBar(node);
 }
 
