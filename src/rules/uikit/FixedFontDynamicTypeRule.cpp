@@ -8,6 +8,7 @@
 #include "rules/framework/FindingBuilder.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/toolkit/ScalingFontSize.h"
+#include "rules/uikit/toolkit/ElementPath.h"
 #include "rules/words/ControlNames.h"
 
 namespace kestrivane::rules {
@@ -159,11 +160,44 @@ bool FixedFontDynamicTypeRule::isFixedFontPrecise(SyntaxNode value) {
   if (value.is(NodeKind::ForceUnwrap)) value = value.operand();
   if (!isFixedFont(value)) return false;
   if (!scalingSizeNames_) scalingSizeNames_ = scalingSizeNames(root());
-  return !isScalingSize(fontSize(value), *scalingSizeNames_) && !isLargeDisplaySize(fontSize(value));
+  return !isScalingSize(fontSize(value), *scalingSizeNames_) &&
+         !isLargeDisplaySize(fontSize(value));
+}
+
+void FixedFontDynamicTypeRule::findBarItemViews(
+    std::unordered_set<std::string>& barItemViews,
+    std::unordered_set<std::string>& largeContentViews) const {
+  const std::string_view source = context().sourceCode();
+  if (!mentions(source, "customView")) return;
+  for (SyntaxNode node : root().descendants()) {
+    if (node.is(NodeKind::CallExpr) && calleeName(node) == "UIBarButtonItem") {
+      if (SyntaxNode view = argumentLabeled(node, "customView")) {
+        if (auto path = elementPath(view.expression())) barItemViews.insert(path->key);
+      }
+    } else if (node.is(NodeKind::CallExpr) && calleeMemberName(node) == "addInteraction") {
+      // `view.addInteraction(UILargeContentViewerInteraction())`
+      const SyntaxNode callee = node.calledExpression();
+      const SyntaxNode argument = node.firstArgument();
+      if (argument && argument.expression().trimmedText().starts_with("UILargeContentViewer")) {
+        if (auto path = elementPath(callee.base())) largeContentViews.insert(path->key);
+      }
+    } else if (const auto assignment = simpleAssignment(node)) {
+      if (assignment->target.is(NodeKind::MemberAccess) &&
+          assignment->target.memberName() == "showsLargeContentViewer" &&
+          assignment->value.trimmedText() == "true") {
+        if (auto path = elementPath(assignment->target.base())) largeContentViews.insert(path->key);
+      }
+    }
+  }
 }
 
 void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {
   if (!node.is(NodeKind::SourceFile)) return;
+  std::unordered_set<std::string> barItemViews;
+  std::unordered_set<std::string> largeContentViews;
+  if (context().precise() && !fixedFontAssignments_.empty()) {
+    findBarItemViews(barItemViews, largeContentViews);
+  }
   // Report in source order (then by name) so that runs over one file agree.
   std::vector<const std::pair<const std::string, FontAssignment>*> entries;
   for (const auto& entry : fixedFontAssignments_) {
@@ -173,7 +207,15 @@ void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {
     return std::tie(a->second.line, a->second.column, a->first) <
            std::tie(b->second.line, b->second.column, b->first);
   });
-  for (const auto* entry : entries) emitFinding(entry->second.elementName, entry->second);
+  for (const auto* entry : entries) {
+    // `button.titleLabel` belongs to `button`.
+    const std::string view = entry->first.substr(0, entry->first.find('.'));
+    if (!barItemViews.contains(view)) {
+      emitFinding(entry->second.elementName, entry->second);
+    } else if (!largeContentViews.contains(view)) {
+      emitBarItemFinding(view, entry->second);
+    }
+  }
 }
 
 void FixedFontDynamicTypeRule::emitFinding(const std::string& elementName,
@@ -198,6 +240,35 @@ void FixedFontDynamicTypeRule::emitFinding(const std::string& elementName,
           .references = {appleReference("Apple Developer - adjustsFontForContentSizeCategory",
                                         "/documentation/uikit/uicontentsizecategoryadjusting/"
                                         "1771731-adjustsfontforcontentsizecategor"),
+                         appleReference("Human Interface Guidelines - Typography",
+                                        "/design/human-interface-guidelines/typography")},
+      },
+      kSnippetCap));
+}
+
+void FixedFontDynamicTypeRule::emitBarItemFinding(const std::string& viewName,
+                                                  const FontAssignment& assignment) {
+  Location location = fixedWidthLocation(context().filePath(), assignment.line, assignment.column);
+  report(makeFindingAt(
+      staticInfo(), location, assignment.snippet,
+      FindingText{
+          .title = "Fixed font without Dynamic Type support",
+          .description = "'" + viewName +
+                         "' is a bar item's custom view with a fixed font size, and it is not "
+                         "shown in the Large Content Viewer. Bars keep their size at large text "
+                         "sizes, so users who need larger text cannot read it.",
+          .severity = Severity::major,
+          .confidence = 0.85,
+          .category = IssueCategory::dynamicType,
+          .framework = Framework::uikit,
+          .summary = "Bar item with a fixed font and no Large Content Viewer",
+          .suggestion = "Set " + viewName +
+                        ".showsLargeContentViewer = true and give it a largeContentTitle, so "
+                        "that a long press shows it enlarged",
+          .patch = viewName + ".showsLargeContentViewer = true",
+          .references = {appleReference("Apple Developer - showsLargeContentViewer",
+                                        "/documentation/uikit/uilargecontentvieweritem/"
+                                        "showslargecontentviewer"),
                          appleReference("Human Interface Guidelines - Typography",
                                         "/design/human-interface-guidelines/typography")},
       },

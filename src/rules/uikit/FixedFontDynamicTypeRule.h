@@ -14,7 +14,9 @@ namespace kestrivane::rules {
 // A UIKit text element given a fixed-size font while Dynamic Type adjustment is never switched
 // on for it in the same file. Decided after the whole file has been seen. Precise mode also
 // follows member and optional chains (`button.titleLabel?.font`) and force-unwrapped or
-// defaulted custom fonts, and leaves alone sizes read from the user's setting.
+// defaulted custom fonts, and leaves alone sizes read from the user's setting. A button that is
+// a bar item's custom view gets the Large Content Viewer advice instead, and none once the file
+// shows it in that viewer: bars keep their size at large text sizes.
 class FixedFontDynamicTypeRule final : public Rule {
  public:
   static const RuleInfo& staticInfo();
@@ -38,6 +40,11 @@ class FixedFontDynamicTypeRule final : public Rule {
   std::optional<ElementPath> assignedElement(SyntaxNode base) const;
   bool isFixedFontPrecise(SyntaxNode value);
   void emitFinding(const std::string& elementName, const FontAssignment& assignment);
+  void emitBarItemFinding(const std::string& viewName, const FontAssignment& assignment);
+  // Precise mode: the views the file makes bar items' custom views, and those it shows in the
+  // Large Content Viewer (keys of their element paths).
+  void findBarItemViews(std::unordered_set<std::string>& barItemViews,
+                        std::unordered_set<std::string>& largeContentViews) const;
 
   std::unordered_set<std::string> textElements_;
   std::unordered_map<std::string, FontAssignment> fixedFontAssignments_;  // last one per element

@@ -97,6 +97,9 @@ TEST(FixedFontDynamicTypeRuleTest, PreciseModeFollowsChainsAndScalingSizes) {
     Reported precise;
   };
   const std::string preferred = "UIFont.preferredFont(forTextStyle: .body).pointSize";
+  const std::string barButton =
+      "let publish = UIButton()\npublish.titleLabel?.font = .systemFont(ofSize: 15)\n"
+      "navigationItem.rightBarButtonItem = UIBarButtonItem(customView: publish)\n";
   const std::vector<Case> cases = {
       // A size read from the user's setting follows it.
       {"nameLabel.font = .systemFont(ofSize: " + preferred + ")\n",
@@ -154,6 +157,14 @@ TEST(FixedFontDynamicTypeRuleTest, PreciseModeFollowsChainsAndScalingSizes) {
       {"self.titleLabel.font = .systemFont(ofSize: 17)\n",
        {{1, 1, patchFor("titleLabel")}},
        {{1, 1, patchFor("titleLabel")}}},
+      // A bar item's custom view keeps its size: the Large Content Viewer shows it enlarged.
+      {barButton, {}, {{2, 1, "publish.showsLargeContentViewer = true"}}},
+      {barButton + "publish.showsLargeContentViewer = true\n", {}, {}},
+      {barButton + "self.publish.addInteraction(UILargeContentViewerInteraction())\n", {}, {}},
+      {barButton + "draftLabel.font = .systemFont(ofSize: 12)\n"
+                   "other.showsLargeContentViewer = true\n",
+       {{4, 1, patchFor("draftLabel")}},
+       {{2, 1, "publish.showsLargeContentViewer = true"}, {4, 1, patchFor("draftLabel")}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(summarize(testing::runRule<FixedFontDynamicTypeRule>(c.source)), c.plain) << c.source;
