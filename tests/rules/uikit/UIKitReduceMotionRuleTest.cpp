@@ -176,6 +176,17 @@ TEST(UIKitReduceMotionRuleTest, PreciseModeReportsOnlyAnimationsThatMoveContent)
        "  tip.transform = CGAffineTransform(translationX: 0, y: 8)\n}",
        1, 0},
       {"UIView.animate(withDuration: 0.3) { transform = .identity }", 1, 0},
+      // The same, spelled from a transform; a large step so spelled still moves.
+      {"UIView.animate(withDuration: 0.1) { v.transform = .identity.scaledBy(x: 0.95, y: 0.95) }",
+       1, 0},
+      {"UIView.animate(withDuration: 0.1) { v.transform = .init(scaleX: 1.05, y: 1.05) }", 1, 0},
+      {"UIView.animate(withDuration: 0.2) { v.transform = v.transform.translatedBy(x: 0, y: 8) }",
+       1, 0},
+      {"UIView.animate(withDuration: 0.3) {\n  v.transform = CGAffineTransform.identity"
+       ".translatedBy(x: 0, y: 300)\n}",
+       1, 1},
+      {"UIView.animate(withDuration: 0.3) { v.transform = .identity.scaledBy(x: 0.1, y: 0.1) }", 1,
+       1},
       // Layout changes without a spring: a bar shown or hidden, an indicator, a scroll.
       {"UIView.animate(withDuration: 0.3) { self.card.frame.origin.y += 40 }", 1, 0},
       {"UIView.animate(withDuration: 0.3) { self.dot.center = point }", 1, 0},

@@ -159,8 +159,14 @@ bool isLargeTransform(SyntaxNode value, const NumericConstants& constants) {
     return false;  // back to rest: the move away is judged where it happens
   }
   if (!value.is(NodeKind::CallExpr)) return true;
-  const bool scale = text.find("scaleX:") != std::string_view::npos;
-  const bool translation = text.find("translationX:") != std::string_view::npos;
+  // `CGAffineTransform(scaleX: 0.95, y: 0.95)`, or from a transform:
+  // `.identity.scaledBy(x: 0.95, y: 0.95)`, `transform.translatedBy(x: 0, y: -8)`.
+  const std::string_view method = calleeMemberName(value);
+  const bool fromTransform = method == "scaledBy" || method == "translatedBy";
+  const bool scale =
+      method == "scaledBy" || (!fromTransform && text.find("scaleX:") != std::string_view::npos);
+  const bool translation = method == "translatedBy" ||
+                           (!fromTransform && text.find("translationX:") != std::string_view::npos);
   if (!scale && !translation) return true;
   for (SyntaxNode argument : value.arguments()) {
     const std::optional<double> number = numberIn(argument.expression().trimmedText(), constants);
