@@ -72,6 +72,59 @@ bool endsLikeTextElementName(std::string_view name) {
   return false;
 }
 
+// The rule's finding with its advice: what is wrong, and the one change that mends it.
+FindingText fixedFontText(std::string description, std::string summary, std::string suggestion,
+                          std::string patch, std::vector<Reference> references) {
+  return FindingText{
+      .title = "Fixed font without Dynamic Type support",
+      .description = std::move(description),
+      .severity = Severity::major,
+      .confidence = 0.85,
+      .category = IssueCategory::dynamicType,
+      .framework = Framework::uikit,
+      .summary = std::move(summary),
+      .suggestion = std::move(suggestion),
+      .patch = std::move(patch),
+      .references = std::move(references),
+  };
+}
+
+// A text element: let its font follow the user's text size.
+FindingText dynamicTypeAdvice(const std::string& elementName) {
+  return fixedFontText(
+      "'" + elementName +
+          "' uses a fixed font size but adjustsFontForContentSizeCategory is not enabled. Users "
+          "who need larger text won't benefit from their accessibility settings.",
+      "Fixed font assigned without enabling adjustsFontForContentSizeCategory",
+      "Use UIFont.preferredFont(forTextStyle:) or set " + elementName +
+          ".adjustsFontForContentSizeCategory = true",
+      elementName + ".adjustsFontForContentSizeCategory = true",
+      {appleReference("Apple Developer - adjustsFontForContentSizeCategory",
+                      "/documentation/uikit/uicontentsizecategoryadjusting/"
+                      "1771731-adjustsfontforcontentsizecategor"),
+       appleReference("Human Interface Guidelines - Typography",
+                      "/design/human-interface-guidelines/typography")});
+}
+
+// A bar item's custom view: bars keep their size, the Large Content Viewer shows what is in
+// them enlarged.
+FindingText largeContentViewerAdvice(const std::string& viewName) {
+  return fixedFontText(
+      "'" + viewName +
+          "' is a bar item's custom view with a fixed font size, and it is not shown in the "
+          "Large Content Viewer. Bars keep their size at large text sizes, so users who need "
+          "larger text cannot read it.",
+      "Bar item with a fixed font and no Large Content Viewer",
+      "Set " + viewName +
+          ".showsLargeContentViewer = true and give it a largeContentTitle, so that a long press "
+          "shows it enlarged",
+      viewName + ".showsLargeContentViewer = true",
+      {appleReference("Apple Developer - showsLargeContentViewer",
+                      "/documentation/uikit/uilargecontentvieweritem/showslargecontentviewer"),
+       appleReference("Human Interface Guidelines - Typography",
+                      "/design/human-interface-guidelines/typography")});
+}
+
 }  // namespace
 
 const RuleInfo& FixedFontDynamicTypeRule::staticInfo() {
@@ -211,68 +264,16 @@ void FixedFontDynamicTypeRule::visitPost(SyntaxNode node) {
     // `button.titleLabel` belongs to `button`.
     const std::string view = entry->first.substr(0, entry->first.find('.'));
     if (!barItemViews.contains(view)) {
-      emitFinding(entry->second.elementName, entry->second);
+      emitFinding(entry->second, dynamicTypeAdvice(entry->second.elementName));
     } else if (!largeContentViews.contains(view)) {
-      emitBarItemFinding(view, entry->second);
+      emitFinding(entry->second, largeContentViewerAdvice(view));
     }
   }
 }
 
-void FixedFontDynamicTypeRule::emitFinding(const std::string& elementName,
-                                           const FontAssignment& assignment) {
+void FixedFontDynamicTypeRule::emitFinding(const FontAssignment& assignment, FindingText text) {
   Location location = fixedWidthLocation(context().filePath(), assignment.line, assignment.column);
-  report(makeFindingAt(
-      staticInfo(), location, assignment.snippet,
-      FindingText{
-          .title = "Fixed font without Dynamic Type support",
-          .description = "'" + elementName +
-                         "' uses a fixed font size but adjustsFontForContentSizeCategory is not "
-                         "enabled. Users who need larger text won't benefit from their "
-                         "accessibility settings.",
-          .severity = Severity::major,
-          .confidence = 0.85,
-          .category = IssueCategory::dynamicType,
-          .framework = Framework::uikit,
-          .summary = "Fixed font assigned without enabling adjustsFontForContentSizeCategory",
-          .suggestion = "Use UIFont.preferredFont(forTextStyle:) or set " + elementName +
-                        ".adjustsFontForContentSizeCategory = true",
-          .patch = elementName + ".adjustsFontForContentSizeCategory = true",
-          .references = {appleReference("Apple Developer - adjustsFontForContentSizeCategory",
-                                        "/documentation/uikit/uicontentsizecategoryadjusting/"
-                                        "1771731-adjustsfontforcontentsizecategor"),
-                         appleReference("Human Interface Guidelines - Typography",
-                                        "/design/human-interface-guidelines/typography")},
-      },
-      kSnippetCap));
-}
-
-void FixedFontDynamicTypeRule::emitBarItemFinding(const std::string& viewName,
-                                                  const FontAssignment& assignment) {
-  Location location = fixedWidthLocation(context().filePath(), assignment.line, assignment.column);
-  report(makeFindingAt(
-      staticInfo(), location, assignment.snippet,
-      FindingText{
-          .title = "Fixed font without Dynamic Type support",
-          .description = "'" + viewName +
-                         "' is a bar item's custom view with a fixed font size, and it is not "
-                         "shown in the Large Content Viewer. Bars keep their size at large text "
-                         "sizes, so users who need larger text cannot read it.",
-          .severity = Severity::major,
-          .confidence = 0.85,
-          .category = IssueCategory::dynamicType,
-          .framework = Framework::uikit,
-          .summary = "Bar item with a fixed font and no Large Content Viewer",
-          .suggestion = "Set " + viewName +
-                        ".showsLargeContentViewer = true and give it a largeContentTitle, so "
-                        "that a long press shows it enlarged",
-          .patch = viewName + ".showsLargeContentViewer = true",
-          .references = {appleReference("Apple Developer - showsLargeContentViewer",
-                                        "/documentation/uikit/uilargecontentvieweritem/"
-                                        "showslargecontentviewer"),
-                         appleReference("Human Interface Guidelines - Typography",
-                                        "/design/human-interface-guidelines/typography")},
-      },
-      kSnippetCap));
+  report(makeFindingAt(staticInfo(), location, assignment.snippet, std::move(text), kSnippetCap));
 }
 
 }  // namespace kestrivane::rules

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "rules/framework/FindingBuilder.h"
 #include "rules/framework/Rule.h"
 #include "rules/uikit/toolkit/ElementPath.h"
 
@@ -39,8 +40,8 @@ class FixedFontDynamicTypeRule final : public Rule {
   void visitAssignment(SyntaxNode sequence);
   std::optional<ElementPath> assignedElement(SyntaxNode base) const;
   bool isFixedFontPrecise(SyntaxNode value);
-  void emitFinding(const std::string& elementName, const FontAssignment& assignment);
-  void emitBarItemFinding(const std::string& viewName, const FontAssignment& assignment);
+  // `text` carries the advice; the rest of the finding is the rule's own.
+  void emitFinding(const FontAssignment& assignment, FindingText text);
   // Precise mode: the views the file makes bar items' custom views, and those it shows in the
   // Large Content Viewer (keys of their element paths).
   void findBarItemViews(std::unordered_set<std::string>& barItemViews,
