@@ -15,6 +15,12 @@ an empty verdict and reason, the message, and the file to read.
 `measure` matches both modes' findings to apps-judged.csv (repo, commit, path, line, rule,
 verdict, reason) and prints, per half, each rule's precision, the volume-weighted precision
 (each rule's share true weighted by its findings) and the recall of true default findings.
+A dropped true finding is kept when a precise finding not judged false covers its line, or
+when apps-covered.csv (repo, path, line, rule, by_line, by_rule, covered, reason) says a judge
+found the same barrier reported by the precise finding at by_line (on the same element or its
+control: an icon-only button for its image, another call of the same animation). With
+`--lost-out FILE`, the true findings still lost are written for that judge, each with the
+precise findings of its file.
 
 Standard library only.
 """
@@ -224,12 +230,41 @@ def load_judged(path: Path) -> dict[Key, bool]:
     return judged
 
 
+@dataclass(frozen=True)
+class Cover:
+    by: Key  # the precise finding that reports the same barrier
+
+
+def load_covered(path: Path) -> dict[Key, Cover]:
+    covered: dict[Key, Cover] = {}
+    if not path.exists():
+        return covered
+    with path.open(newline="", encoding="utf-8") as handle:
+        reader = csv.DictReader(handle)
+        for row in reader:
+            answer = (row["covered"] or "").strip().lower()
+            if answer not in ("yes", "no"):
+                sys.exit(f"{path}:{reader.line_num}: covered must be yes or no")
+            if not (row["reason"] or "").strip():
+                sys.exit(f"{path}:{reader.line_num}: every answer needs a reason")
+            if answer == "yes":
+                repo, file = row["repo"].strip(), row["path"].strip()
+                covered[Key(repo, file, int(row["line"]), row["rule"].strip())] = Cover(
+                    Key(repo, file, int(row["by_line"]), row["by_rule"].strip()))
+    return covered
+
+
+LOST_FIELDS = ["repo", "commit", "path", "line", "rule", "by_line", "by_rule", "covered",
+               "reason", "message", "file", "precise_in_file"]
+
+
 def percent(value: float | None) -> str:
     return "-" if value is None else f"{100 * value:.1f} %"
 
 
 def measure_half(half: str, results: dict[App, tuple[list, list]],
-                 judged: dict[Key, bool]) -> None:
+                 judged: dict[Key, bool], covers: dict[Key, Cover],
+                 lost_rows: list[list]) -> None:
     apps = [app for app in results if app.half == half]
     reported: dict[str, int] = defaultdict(int)
     both: dict[str, int] = defaultdict(int)  # precise findings the default mode reports too
@@ -253,10 +288,18 @@ def measure_half(half: str, results: dict[App, tuple[list, list]],
             if f.key not in judged:
                 continue
             covered = any(judged.get(p.key) is not False for p in covering(f, precise))
+            cover = covers.get(f.key)
+            covered = covered or (cover is not None and cover.by in precise_keys
+                                  and judged.get(cover.by) is not False)
             is_lost = judged[f.key] and not covered
             lost[f.key.rule].append(is_lost)
             if is_lost:
                 lost_list.append(f.key)
+                here = "; ".join(f"{p.key.rule}@{p.key.line}-{p.end_line}: {p.message}"
+                                 for p in precise if p.key.path == f.key.path)
+                lost_rows.append([f.key.repo, app.commit, f.key.path, f.key.line, f.key.rule,
+                                  "", "", "", "", f.message, f"bench/apps/{app.folder}/"
+                                  f"{f.key.path}", here])
 
     print(f"\n== {half}: {', '.join(app.repo for app in apps)}")
     print(f"{'rule':36} {'precise':>7} {'judged':>6} {'true':>5} {'precision':>9} | "
@@ -285,7 +328,7 @@ def measure_half(half: str, results: dict[App, tuple[list, list]],
     print(f"estimated recall of true default findings: "
           f"{percent(kept_true / (kept_true + lost_true) if kept_true + lost_true else None)}"
           f" (a dropped true finding counts as kept when a precise finding not judged false "
-          f"covers its line)")
+          f"covers its line or reports the same barrier)")
     for key in lost_list:
         print(f"  lost: {key.repo} {key.path}:{key.line} {key.rule}")
 
@@ -308,6 +351,9 @@ def parse_args() -> argparse.Namespace:
     parser.add_argument("--out", type=Path, default=HERE / "apps-to-judge.csv")
     parser.add_argument("--recall-out", type=Path, default=HERE / "apps-recall-to-judge.csv")
     parser.add_argument("--judged", type=Path, default=HERE / "apps-judged.csv")
+    parser.add_argument("--covered", type=Path, default=HERE / "apps-covered.csv")
+    parser.add_argument("--lost-out", type=Path,
+                        help="measure: write the true findings still lost here, for a judge")
     return parser.parse_args()
 
 
@@ -321,9 +367,17 @@ def main() -> None:
         write_rows(args.recall_out, recall_rows)
     else:
         judged = load_judged(args.judged)
+        covers = load_covered(args.covered)
         print(f"judged: {len(judged)} entries in {args.judged}")
+        lost_rows: list[list] = []
         for half in sorted({app.half for app in apps}, reverse=True):
-            measure_half(half, results, judged)
+            measure_half(half, results, judged, covers, lost_rows)
+        if args.lost_out:
+            with args.lost_out.open("w", newline="", encoding="utf-8") as handle:
+                writer = csv.writer(handle, lineterminator="\n")
+                writer.writerow(LOST_FIELDS)
+                writer.writerows(lost_rows)
+            print(f"{len(lost_rows)} lost rows written to {args.lost_out}", file=sys.stderr)
 
 
 if __name__ == "__main__":
