@@ -143,7 +143,7 @@ void SwiftUITapGestureTraitRule::visit(SyntaxNode node) {
   // A row that is, or holds, an element announced as a button: activating it taps the row.
   // Or it holds a button that runs what the tap runs.
   if (const SyntaxNode modified = modifiedByTap(node);
-      modified && (holdsAnnouncedElement(modified, context().projectFacts()) ||
+      modified && (holdsAnnouncedElement(modified, context().projectFacts(), fileTypes_) ||
                    holdsButtonWithSameAction(modified, node))) {
     return;
   }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "rules/framework/Rule.h"
+#include "rules/swiftui/toolkit/LocalDeclarations.h"
 
 namespace kestrivane::rules {
 
@@ -17,6 +20,9 @@ class SwiftUITapGestureTraitRule final : public Rule {
   const RuleInfo& info() const override { return staticInfo(); }
   NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
   void visit(SyntaxNode node) override;
+
+ private:
+  std::optional<TypeIndex> fileTypes_;  // made on first need
 };
 
 }  // namespace kestrivane::rules

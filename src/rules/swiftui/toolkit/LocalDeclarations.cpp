@@ -73,6 +73,19 @@ SyntaxNode typeDeclarationNamed(SyntaxNode root, std::string_view name) {
   return {};
 }
 
+TypeIndex::TypeIndex(SyntaxNode root) {
+  for (const SyntaxNode node : root.descendants()) {
+    if (node.is(NodeKind::StructDecl) || node.is(NodeKind::ClassDecl)) {
+      types_.emplace(node.name(), node);  // the first of a name stays
+    }
+  }
+}
+
+SyntaxNode TypeIndex::named(std::string_view name) const {
+  const auto found = types_.find(name);
+  return found == types_.end() ? SyntaxNode() : found->second;
+}
+
 SyntaxNode bodyOf(SyntaxNode typeDeclaration) {
   const SyntaxNode body = memberNamed(typeDeclaration, "body");
   return body.is(NodeKind::PatternBinding) ? body : SyntaxNode();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/framework/Rule.h"
@@ -15,6 +16,17 @@ SyntaxNode memberDeclaration(SyntaxNode use, std::string_view name);
 
 // The struct or class named `name` declared in the file, or null.
 SyntaxNode typeDeclarationNamed(SyntaxNode root, std::string_view name);
+
+// The structs and classes a file declares, by name, found in one walk: for a caller that asks
+// about many names. Answers as typeDeclarationNamed does (the first so named).
+class TypeIndex {
+ public:
+  explicit TypeIndex(SyntaxNode root);
+  SyntaxNode named(std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string_view, SyntaxNode> types_;
+};
 
 // The `body` property binding of a view type declaration, or null.
 SyntaxNode bodyOf(SyntaxNode typeDeclaration);

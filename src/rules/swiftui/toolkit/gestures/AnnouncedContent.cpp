@@ -10,26 +10,29 @@ namespace kestrivane::rules {
 
 namespace {
 
-bool isAnnouncedType(SyntaxNode call, const ProjectFacts* facts) {
+bool isAnnouncedType(SyntaxNode call, const ProjectFacts* facts,
+                     std::optional<TypeIndex>& fileTypes) {
   const std::string_view name = calleeName(call);
   if (name.empty() || name.front() < 'A' || name.front() > 'Z') return false;
   // The project table holds this file's types too; without one, look in the file.
   if (facts) return facts->isAnnouncedView(name);
-  const SyntaxNode declaration = typeDeclarationNamed(call.tree().root(), name);
+  if (!fileTypes) fileTypes.emplace(call.tree().root());
+  const SyntaxNode declaration = fileTypes->named(name);
   return declaration && bodyAnnouncesControl(declaration);
 }
 
-bool announces(SyntaxNode node, const ProjectFacts* facts) {
+bool announces(SyntaxNode node, const ProjectFacts* facts, std::optional<TypeIndex>& fileTypes) {
   return node.is(NodeKind::CallExpr) &&
-         (addsButtonOrLinkTrait(node) || isAnnouncedType(node, facts));
+         (addsButtonOrLinkTrait(node) || isAnnouncedType(node, facts, fileTypes));
 }
 
 }  // namespace
 
-bool holdsAnnouncedElement(SyntaxNode view, const ProjectFacts* facts) {
-  if (announces(view, facts)) return true;
+bool holdsAnnouncedElement(SyntaxNode view, const ProjectFacts* facts,
+                           std::optional<TypeIndex>& fileTypes) {
+  if (announces(view, facts, fileTypes)) return true;
   for (const SyntaxNode node : view.descendants()) {
-    if (announces(node, facts)) return true;
+    if (announces(node, facts, fileTypes)) return true;
   }
   return false;
 }

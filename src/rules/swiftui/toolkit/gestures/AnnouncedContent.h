@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "rules/framework/Rule.h"
+#include "rules/swiftui/toolkit/LocalDeclarations.h"
 
 namespace kestrivane::rules {
 
@@ -10,6 +13,9 @@ class ProjectFacts;
 // the expression itself, or in the body of a view type it makes (declared in the file, or
 // known to the project table). VoiceOver then offers an element that can be activated, and
 // activating it taps the view around it.
-bool holdsAnnouncedElement(SyntaxNode view, const ProjectFacts* facts);
+// Without a table, `fileTypes` indexes the file's types; it is made on first need and kept by
+// the caller for the rest of the file.
+bool holdsAnnouncedElement(SyntaxNode view, const ProjectFacts* facts,
+                           std::optional<TypeIndex>& fileTypes);
 
 }  // namespace kestrivane::rules
