@@ -4,15 +4,29 @@
 
 namespace kestrivane {
 
-std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
-                              const RuleContext& context) {
-  // Rules per node kind, in list order, so each node costs one table look-up.
-  std::array<std::vector<Rule*>, 256> byKind;
-  for (const auto& rule : rules) {
-    rule->begin(context, root);
-    const NodeKindSet wanted = rule->interests();
+std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<Rule>>& rules,
+                                             SyntaxNode root, const RuleContext& context) {
+  std::vector<RuleFindings> outcomes(rules.size());
+  // Notes which rule asked for the project table: the count of questions moves during its call.
+  const auto noting = [&](size_t ruleIndex, const auto& call) {
+    const uint64_t before = context.projectFactsQuestions();
+    call();
+    if (context.projectFactsQuestions() != before) outcomes[ruleIndex].consultedProjectFacts = true;
+  };
+
+  // Rules per node kind (by index in the list), in list order, so each node costs one table
+  // look-up.
+  std::array<std::vector<uint32_t>, 256> byKind;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    NodeKindSet wanted;
+    noting(i, [&] {
+      rules[i]->begin(context, root);
+      wanted = rules[i]->interests();
+    });
     for (size_t kind = 0; kind < byKind.size(); ++kind) {
-      if (wanted.contains(static_cast<NodeKind>(kind))) byKind[kind].push_back(rule.get());
+      if (wanted.contains(static_cast<NodeKind>(kind))) {
+        byKind[kind].push_back(static_cast<uint32_t>(i));
+      }
     }
   }
 
@@ -22,7 +36,9 @@ std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, S
   std::vector<uint32_t> open;
   auto close = [&](uint32_t index) {
     const SyntaxNode node(&tree, index);
-    for (Rule* rule : byKind[static_cast<size_t>(tree.node(index).kind)]) rule->visitPost(node);
+    for (uint32_t rule : byKind[static_cast<size_t>(tree.node(index).kind)]) {
+      noting(rule, [&] { rules[rule]->visitPost(node); });
+    }
   };
   const uint32_t last = tree.node(root.index()).subtreeEnd;
   for (uint32_t index = root.index(); index < last; ++index) {
@@ -33,7 +49,7 @@ std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, S
     const auto& interested = byKind[static_cast<size_t>(tree.node(index).kind)];
     if (interested.empty()) continue;
     const SyntaxNode node(&tree, index);
-    for (Rule* rule : interested) rule->visit(node);
+    for (uint32_t rule : interested) noting(rule, [&] { rules[rule]->visit(node); });
     open.push_back(index);
   }
   while (!open.empty()) {
@@ -41,11 +57,18 @@ std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, S
     open.pop_back();
   }
 
+  for (size_t i = 0; i < rules.size(); ++i) {
+    noting(i, [&] { outcomes[i].findings = rules[i]->takeFindings(); });
+  }
+  return outcomes;
+}
+
+std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
+                              const RuleContext& context) {
   std::vector<Finding> findings;
-  for (const auto& rule : rules) {
-    auto own = rule->takeFindings();
-    findings.insert(findings.end(), std::make_move_iterator(own.begin()),
-                    std::make_move_iterator(own.end()));
+  for (auto& outcome : runRulesSeparately(rules, root, context)) {
+    findings.insert(findings.end(), std::make_move_iterator(outcome.findings.begin()),
+                    std::make_move_iterator(outcome.findings.end()));
   }
   return findings;
 }
