@@ -298,7 +298,7 @@ void finishEarly(size_t index, const std::string& filePath, const syntax::Syntax
   early.result.filePath = filePath;
   early.result.fileStateKey = contentHash;
   FileDirectives directives(tree.source(), filePath, run, early.result.warnings);
-  const RuleContext context(filePath, tree.source(), run.mode, nullptr);
+  const RuleContext context(filePath, tree.source(), run.mode, nullptr, true);
   auto byRule =
       runRulesSeparately(createRules(run.ruleTypes, run.ruleSettings), tree.root(), context);
   const bool anyAsked = std::any_of(byRule.begin(), byRule.end(), [](const RuleFindings& rule) {

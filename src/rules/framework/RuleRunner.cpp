@@ -4,28 +4,35 @@
 
 namespace kestrivane {
 
+namespace {
+
+struct Visitor {
+  Rule* rule;
+  uint32_t index;  // in the rule list
+};
+
+}  // namespace
+
 std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<Rule>>& rules,
                                              SyntaxNode root, const RuleContext& context) {
   std::vector<RuleFindings> outcomes(rules.size());
-  // Notes which rule asked for the project table: the count of questions moves during its call.
-  const auto noting = [&](size_t ruleIndex, const auto& call) {
-    const uint64_t before = context.projectFactsQuestions();
-    call();
-    if (context.projectFactsQuestions() != before) outcomes[ruleIndex].consultedProjectFacts = true;
-  };
+  // Which rule asked for the project table: the count of questions moves during its call.
+  // This runs for every visit: kept to a compare and a flag.
+  std::vector<char> asked(rules.size(), 0);
+  // While the table is still to come, a rule that asked runs again once it is merged: what it
+  // would find in the rest of this walk is dropped anyway.
+  const bool skipAsked = context.projectFactsToCome();
 
-  // Rules per node kind (by index in the list), in list order, so each node costs one table
-  // look-up.
-  std::array<std::vector<uint32_t>, 256> byKind;
+  // Rules per node kind, in list order, so each node costs one table look-up.
+  std::array<std::vector<Visitor>, 256> byKind;
   for (size_t i = 0; i < rules.size(); ++i) {
-    NodeKindSet wanted;
-    noting(i, [&] {
-      rules[i]->begin(context, root);
-      wanted = rules[i]->interests();
-    });
+    const uint64_t before = context.projectFactsQuestions();
+    rules[i]->begin(context, root);
+    const NodeKindSet wanted = rules[i]->interests();
+    if (context.projectFactsQuestions() != before) asked[i] = 1;
     for (size_t kind = 0; kind < byKind.size(); ++kind) {
       if (wanted.contains(static_cast<NodeKind>(kind))) {
-        byKind[kind].push_back(static_cast<uint32_t>(i));
+        byKind[kind].push_back({rules[i].get(), static_cast<uint32_t>(i)});
       }
     }
   }
@@ -36,8 +43,11 @@ std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<R
   std::vector<uint32_t> open;
   auto close = [&](uint32_t index) {
     const SyntaxNode node(&tree, index);
-    for (uint32_t rule : byKind[static_cast<size_t>(tree.node(index).kind)]) {
-      noting(rule, [&] { rules[rule]->visitPost(node); });
+    for (const Visitor& visitor : byKind[static_cast<size_t>(tree.node(index).kind)]) {
+      if (skipAsked && asked[visitor.index]) continue;
+      const uint64_t before = context.projectFactsQuestions();
+      visitor.rule->visitPost(node);
+      if (context.projectFactsQuestions() != before) asked[visitor.index] = 1;
     }
   };
   const uint32_t last = tree.node(root.index()).subtreeEnd;
@@ -49,7 +59,12 @@ std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<R
     const auto& interested = byKind[static_cast<size_t>(tree.node(index).kind)];
     if (interested.empty()) continue;
     const SyntaxNode node(&tree, index);
-    for (uint32_t rule : interested) noting(rule, [&] { rules[rule]->visit(node); });
+    for (const Visitor& visitor : interested) {
+      if (skipAsked && asked[visitor.index]) continue;
+      const uint64_t before = context.projectFactsQuestions();
+      visitor.rule->visit(node);
+      if (context.projectFactsQuestions() != before) asked[visitor.index] = 1;
+    }
     open.push_back(index);
   }
   while (!open.empty()) {
@@ -58,7 +73,9 @@ std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<R
   }
 
   for (size_t i = 0; i < rules.size(); ++i) {
-    noting(i, [&] { outcomes[i].findings = rules[i]->takeFindings(); });
+    const uint64_t before = context.projectFactsQuestions();
+    outcomes[i].findings = rules[i]->takeFindings();
+    outcomes[i].consultedProjectFacts = asked[i] || context.projectFactsQuestions() != before;
   }
   return outcomes;
 }

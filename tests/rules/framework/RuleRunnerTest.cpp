@@ -69,7 +69,7 @@ TEST(RuleRunnerTest, NotesWhichRuleAskedForTheProjectTable) {
     const char* name;
     std::string source;
     bool precise;
-    std::vector<bool> asked;  // Stateful, Asking, Call, Quiet
+    std::vector<bool> asked;  // Stateful, Asking, Quiet, Call
   };
   const std::vector<Case> cases{
       {"precise, a call", "a(\"x\")\nb()\n", true, {false, true, false, false}},
@@ -96,6 +96,23 @@ TEST(RuleRunnerTest, NotesWhichRuleAskedForTheProjectTable) {
         EXPECT_EQ(separate[i].findings[k].fingerprint(), own[k].fingerprint()) << c.name;
       }
     }
+  }
+}
+
+// While the table is still to come, a rule that asked is called no more: it runs again once the
+// table is merged. The other rules see the whole file.
+TEST(RuleRunnerTest, ARuleThatAskedIsLeftAloneWhileTheTableIsToCome) {
+  auto tree = syntax::SyntaxTree::parse("a(\"x\")\nb()\nc()\n");
+  for (const bool toCome : {false, true}) {
+    const RuleContext context("/p/A.swift", tree->source(), AnalysisMode{.precise = true}, nullptr,
+                              toCome);
+    std::vector<std::unique_ptr<Rule>> rules = freshRules();
+    rules.insert(rules.begin() + 1, std::make_unique<AskingRule>());
+    const auto separate = runRulesSeparately(rules, tree->root(), context);
+    EXPECT_TRUE(separate[1].consultedProjectFacts);
+    EXPECT_EQ(separate[1].findings.size(), toCome ? 1u : 3u);
+    EXPECT_EQ(separate[0].findings.size(), 2u);  // Stateful: the literal and the file
+    EXPECT_EQ(separate[3].findings.size(), 3u);  // Call: every call
   }
 }
 
