@@ -155,6 +155,8 @@ ReadOutcome readUtf8File(const std::string& path) {
   return outcome;
 }
 
+struct EarlyFile;
+
 // Everything one file task needs, shared read-only by all tasks.
 struct RunContext {
   const std::vector<RuleType>& ruleTypes;
@@ -165,9 +167,9 @@ struct RunContext {
   SourceParser parser;
   const rules::ProjectFacts* projectFacts;  // precise mode's table, else null
   const RuleIdSet& directiveRuleIds;
-  // Precise mode: results the facts pass finished, by file index (findings that need no fact
-  // of other files). Each task takes its own slot.
-  std::vector<std::optional<FileAnalysisResult>>* earlyResults = nullptr;
+  // Precise mode: what the facts pass left of the files it parsed, by file index. Each task
+  // takes its own slot.
+  std::vector<std::optional<EarlyFile>>* earlyFiles = nullptr;
 };
 
 // What besides the rule list makes a cached result valid. The default mode adds nothing, so
@@ -212,17 +214,70 @@ struct FileDirectives {
   }
 };
 
-// The rules' findings on a parsed file, preview code and suppressed findings left out.
-// `consultedFacts` tells whether they read the project table (`facts`, which may be null).
-std::vector<Finding> findingsOfTree(const std::string& filePath, const syntax::SyntaxTree& tree,
-                                    FileDirectives directives, const RunContext& run,
-                                    const rules::ProjectFacts* facts, bool& consultedFacts) {
-  const RuleContext context(filePath, tree.source(), run.mode, facts);
+// What precise mode's facts pass left of a file it parsed, for the pass with the project table.
+struct EarlyFile {
+  enum class Awaits {
+    nothing,       // `result` is final: the file's findings need no fact of other files
+    previewTypes,  // only the table's types made in previews may still drop findings
+    askingRules,   // the rules that asked for the table run again, on the file parsed again
+  };
+  Awaits awaits = Awaits::nothing;
+  FileAnalysisResult result;  // awaiting preview types: the findings before that filter
+  // Awaiting preview types: the file's suppression comments and its candidate types.
+  std::optional<FileDirectives> directives;
+  std::vector<DeclaredType> previewTypes;
+  // Awaiting asking rules: by rule, the findings of each rule that did not ask (they hold
+  // with the table too); empty for those that asked. Kept only while the file's text is the
+  // one parsed.
+  std::vector<std::optional<std::vector<Finding>>> ruleFindings;
+  size_t textHash = 0;
+};
+
+size_t textHashOf(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
+
+std::vector<std::unique_ptr<Rule>> createRules(const std::vector<RuleType>& types,
+                                               const RuleSettings& settings) {
   std::vector<std::unique_ptr<Rule>> rules;
-  rules.reserve(run.ruleTypes.size());
-  for (const auto& type : run.ruleTypes) rules.push_back(createRule(type, run.ruleSettings));
-  auto findings = runRules(rules, tree.root(), context);
-  consultedFacts = context.consultedProjectFacts();
+  rules.reserve(types.size());
+  for (const auto& type : types) rules.push_back(createRule(type, settings));
+  return rules;
+}
+
+std::vector<Finding> suppressed(std::vector<Finding> findings, FileDirectives directives) {
+  findings = SuppressionFilter(std::move(directives.directives)).filter(std::move(findings));
+  return LineSuppressionFilter(std::move(directives.lineSuppressions)).filter(std::move(findings));
+}
+
+// The rules' findings on a parsed file, in rule order. `carried`: by rule, findings of an
+// earlier run of the same rules on the same text that hold here too; only the other rules run.
+std::vector<Finding> rawFindingsOfTree(
+    const std::string& filePath, const syntax::SyntaxTree& tree, const RunContext& run,
+    const rules::ProjectFacts* facts,
+    std::vector<std::optional<std::vector<Finding>>>* carried = nullptr) {
+  const RuleContext context(filePath, tree.source(), run.mode, facts);
+  if (!carried) return runRules(createRules(run.ruleTypes, run.ruleSettings), tree.root(), context);
+  std::vector<RuleType> rerun;
+  for (size_t i = 0; i < run.ruleTypes.size(); ++i) {
+    if (!(*carried)[i]) rerun.push_back(run.ruleTypes[i]);
+  }
+  auto fresh = runRulesSeparately(createRules(rerun, run.ruleSettings), tree.root(), context);
+  std::vector<Finding> findings;
+  auto next = fresh.begin();
+  for (auto& kept : *carried) {
+    auto& own = kept ? *kept : (next++)->findings;
+    findings.insert(findings.end(), std::make_move_iterator(own.begin()),
+                    std::make_move_iterator(own.end()));
+  }
+  return findings;
+}
+
+// A file's findings with preview code and suppressed findings left out. `consultedFacts`
+// tells whether they read the project table (`facts`, which may be null).
+std::vector<Finding> keptFindings(std::vector<Finding> findings, const syntax::SyntaxTree& tree,
+                                  FileDirectives directives, const RunContext& run,
+                                  const rules::ProjectFacts* facts, bool& consultedFacts) {
   if (run.mode.precise) {
     findings = withoutPreviewFindings(std::move(findings), tree.root());
     // Views that only previews of other files make: a question for the table.
@@ -231,33 +286,73 @@ std::vector<Finding> findingsOfTree(const std::string& filePath, const syntax::S
       findings = withoutPreviewFindings(std::move(findings), tree.root(), facts);
     }
   }
-  findings = SuppressionFilter(std::move(directives.directives)).filter(std::move(findings));
-  return LineSuppressionFilter(std::move(directives.lineSuppressions)).filter(std::move(findings));
+  return suppressed(std::move(findings), std::move(directives));
 }
 
-// Precise mode's facts pass parsed the file: when its findings need no fact of other files,
-// they are final, and the file is not parsed again. Runs in the facts pass's threads.
+// Precise mode's facts pass parsed the file: runs the rules without the project table and
+// keeps what holds with any table, so that the file is parsed again only when a rule asked
+// for the table. Runs in the facts pass's threads.
 void finishEarly(size_t index, const std::string& filePath, const syntax::SyntaxTree& tree,
                  const std::string& contentHash, const RunContext& run) {
-  FileAnalysisResult result;
-  result.filePath = filePath;
-  FileDirectives directives(tree.source(), filePath, run, result.warnings);
-  bool consultedFacts = false;
-  result.findings =
-      findingsOfTree(filePath, tree, std::move(directives), run, nullptr, consultedFacts);
-  if (consultedFacts) return;
-  result.fileStateKey = contentHash;
-  (*run.earlyResults)[index] = std::move(result);
+  EarlyFile early;
+  early.result.filePath = filePath;
+  early.result.fileStateKey = contentHash;
+  FileDirectives directives(tree.source(), filePath, run, early.result.warnings);
+  const RuleContext context(filePath, tree.source(), run.mode, nullptr, true);
+  auto byRule =
+      runRulesSeparately(createRules(run.ruleTypes, run.ruleSettings), tree.root(), context);
+  const bool anyAsked = std::any_of(byRule.begin(), byRule.end(), [](const RuleFindings& rule) {
+    return rule.consultedProjectFacts;
+  });
+  if (anyAsked) {
+    early.awaits = EarlyFile::Awaits::askingRules;
+    early.textHash = textHashOf(tree.source());
+    early.ruleFindings.reserve(byRule.size());
+    for (RuleFindings& rule : byRule) {
+      early.ruleFindings.push_back(
+          rule.consultedProjectFacts ? std::nullopt : std::optional(std::move(rule.findings)));
+    }
+  } else {
+    std::vector<Finding> findings;
+    for (RuleFindings& rule : byRule) {
+      findings.insert(findings.end(), std::make_move_iterator(rule.findings.begin()),
+                      std::make_move_iterator(rule.findings.end()));
+    }
+    findings = withoutPreviewFindings(std::move(findings), tree.root());
+    if (findings.empty()) {
+      early.result.findings = suppressed(std::move(findings), std::move(directives));
+    } else {
+      early.awaits = EarlyFile::Awaits::previewTypes;
+      early.result.findings = std::move(findings);
+      early.directives.emplace(std::move(directives));
+      early.previewTypes = previewCandidateTypes(tree.root());
+    }
+  }
+  (*run.earlyFiles)[index] = std::move(early);
+}
+
+// A file the facts pass parsed and no rule of which asked for the project table.
+FileAnalysisResult finishedEarly(EarlyFile early, const std::string& filePath,
+                                 const RunContext& run) {
+  FileAnalysisResult result = std::move(early.result);
+  if (early.awaits == EarlyFile::Awaits::previewTypes) {
+    result.findings =
+        suppressed(withoutTypesMadeOnlyInPreviews(std::move(result.findings), early.previewTypes,
+                                                  *run.projectFacts),
+                   std::move(*early.directives));
+  }
+  if (run.cache) {
+    result.fileStateKey += "+" + run.projectFacts->digest();
+    result.relativePath = analysis::relativePath(filePath, run.basePath);
+  }
+  return result;
 }
 
 FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const RunContext& run) {
-  if (run.earlyResults && (*run.earlyResults)[index]) {
-    FileAnalysisResult result = std::move(*(*run.earlyResults)[index]);
-    if (run.cache) {
-      result.fileStateKey += "+" + run.projectFacts->digest();
-      result.relativePath = analysis::relativePath(filePath, run.basePath);
-    }
-    return result;
+  std::optional<EarlyFile> early;
+  if (run.earlyFiles) early = std::exchange((*run.earlyFiles)[index], std::nullopt);
+  if (early && early->awaits != EarlyFile::Awaits::askingRules) {
+    return finishedEarly(std::move(*early), filePath, run);
   }
   FileAnalysisResult result;
   result.filePath = filePath;
@@ -285,6 +380,8 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
       return result;
     }
   }
+  // The rules that did not ask keep their findings, unless the file changed since.
+  const bool carry = early && early->textHash == textHashOf(text);
   const auto tree = run.parser(std::string(text));
   if (tree->hasSevereSyntaxIssues()) {
     result.error = "Skipped: file has severe syntax issues";
@@ -293,7 +390,9 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
   tree->aliasNames(run.mode.components);
   bool consultedFacts = false;
   result.findings =
-      findingsOfTree(filePath, *tree, std::move(directives), run, run.projectFacts, consultedFacts);
+      keptFindings(rawFindingsOfTree(filePath, *tree, run, run.projectFacts,
+                                     carry ? &early->ruleFindings : nullptr),
+                   *tree, std::move(directives), run, run.projectFacts, consultedFacts);
   return result;
 }
 
@@ -465,7 +564,7 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
 
   const std::string basePath = standardizedPath(path);
   std::optional<rules::ProjectFacts> projectFacts;
-  std::vector<std::optional<FileAnalysisResult>> earlyResults;
+  std::vector<std::optional<EarlyFile>> earlyFiles;
   RunContext run{.ruleTypes = ruleTypes,
                  .ruleSettings = config.ruleSettings,
                  .basePath = basePath,
@@ -475,8 +574,8 @@ AnalysisResult KestrivaneAnalyzer::analyze(const std::string& path, const Analys
                  .projectFacts = nullptr,
                  .directiveRuleIds = config.directiveRuleIds};
   if (config.mode.precise) {
-    earlyResults.resize(files.size());
-    run.earlyResults = &earlyResults;
+    earlyFiles.resize(files.size());
+    run.earlyFiles = &earlyFiles;
     // First pass: the facts every file contributes, merged before any rule reads them. A file
     // it parses whose rules need no such fact is finished there and then.
     const FactsPassSettings factsSettings{

@@ -9,6 +9,7 @@
 #include "rules/swiftui/FixedFontRule.h"
 #include "rules/uikit/UIKitScreenTitleRule.h"
 #include "shared/FileIO.h"
+#include "support/EngineTestRules.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane {
@@ -119,6 +120,64 @@ TEST(ProjectFactsPassTest, FilesFinishedInTheFactsPassAgreeWithTheTable) {
   EXPECT_EQ(described(warm, project), expected);
   EXPECT_EQ(warm.cacheHits, 4);
   EXPECT_EQ(described(analyzer.analyze(root, preciseRun(cache, 1, false)), project), expected);
+}
+
+// In a file one rule of which asked for the table, only that rule's findings wait for it:
+// the other rules' findings of the facts pass are kept, and preview code and suppression
+// comments apply to both as in a run that has the table from the start.
+TEST(ProjectFactsPassTest, RulesThatDidNotAskKeepTheirFindingsBesideThoseThatDid) {
+  TempDir project;
+  TempDir cache;
+  project.write("Screens.swift",
+                kScreens +
+                    "func load() { fetch() }\n"
+                    "func quiet() { hidden() } // kestrivane:disable-line A11Y.TEST.CALL\n"
+                    "#Preview { Sample() }\n");
+  project.write("Router.swift", kRouter);
+  const KestrivaneAnalyzer analyzer(std::vector<RuleType>{
+      RuleType::of<testing::CallRule>(), kRules.front(), RuleType::of<testing::QuietRule>()});
+  const std::string root = project.path().string();
+  // Without the table every controller would be untitled; with it only the shown ones are.
+  const std::vector<std::string> expected{
+      "Router.swift:3 A11Y.TEST.CALL",           "Router.swift:3 A11Y.TEST.CALL",
+      "Router.swift:4 A11Y.TEST.CALL",           "Router.swift:5 A11Y.TEST.CALL",
+      "Screens.swift:1 A11Y.UIKIT.SCREEN_TITLE", "Screens.swift:2 A11Y.UIKIT.SCREEN_TITLE",
+      "Screens.swift:4 A11Y.TEST.CALL"};
+  const AnalysisResult cold = analyzer.analyze(root, preciseRun(cache, 2));
+  EXPECT_EQ(described(cold, project), expected);
+  const AnalysisResult warm = analyzer.analyze(root, preciseRun(cache, 1));
+  EXPECT_EQ(described(warm, project), expected);
+  EXPECT_EQ(warm.cacheHits, 2);
+  EXPECT_EQ(described(analyzer.analyze(root, preciseRun(cache, 1, false)), project), expected);
+}
+
+// A file no rule of which asks for the table may still lose findings to it: a view that only
+// previews of other files make. Whether they go follows the other files, cold and warm.
+TEST(ProjectFactsPassTest, FindingsInViewsMadeOnlyByPreviewsFollowTheOtherFiles) {
+  TempDir project;
+  TempDir cache;
+  project.write("Row.swift", "struct Row: View {\n  var body: some View { Text(\"x\") }\n}\n");
+  project.write("Previews.swift", "#Preview { Row() }\n");
+  const std::string shipped = "struct Rows: View {\n  var body: some View { Row() }\n}\n";
+  project.write("List.swift", shipped);
+  const KestrivaneAnalyzer analyzer(std::vector<RuleType>{RuleType::of<testing::CallRule>()});
+  const std::string root = project.path().string();
+  const auto rowFindings = [&](const AnalysisResult& result) {
+    std::vector<std::string> lines = described(result, project);
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("Row.swift"); });
+    return lines;
+  };
+  const std::vector<std::string> shown{"Row.swift:2 A11Y.TEST.CALL"};
+  EXPECT_EQ(rowFindings(analyzer.analyze(root, preciseRun(cache, 2))), shown);
+  EXPECT_EQ(rowFindings(analyzer.analyze(root, preciseRun(cache, 1, false))), shown);
+
+  // Only the preview makes Row now: Row.swift is unchanged, its finding goes.
+  project.write("List.swift", "struct Rows: View {\n  var body: some View { Text(\"y\") }\n}\n");
+  EXPECT_TRUE(rowFindings(analyzer.analyze(root, preciseRun(cache, 2))).empty());
+  EXPECT_TRUE(rowFindings(analyzer.analyze(root, preciseRun(cache, 1, false))).empty());
+  project.write("List.swift", shipped);
+  EXPECT_EQ(rowFindings(analyzer.analyze(root, preciseRun(cache, 1))), shown);
+  EXPECT_EQ(rowFindings(analyzer.analyze(root, preciseRun(cache, 2, false))), shown);
 }
 
 TEST(ProjectFactsPassTest, TheTableIsTheSameWhateverTheThreadsAndTheCache) {

@@ -68,6 +68,29 @@ class StatefulRule : public Rule {
   int references_ = 0;
 };
 
+// Asks for the project table at every call and reports the call whether or not there is
+// one: its findings count as depending on the table.
+class AskingRule : public Rule {
+ public:
+  static const RuleInfo& staticInfo() {
+    static const RuleInfo info{"A11Y.TEST.ASKING",
+                               "Asking",
+                               "Reads the project table",
+                               Severity::minor,
+                               IssueCategory::semantics,
+                               Framework::swiftui,
+                               1,
+                               {}};
+    return info;
+  }
+  const RuleInfo& info() const override { return staticInfo(); }
+  NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
+  void visit(SyntaxNode node) override {
+    (void)context().projectFacts();
+    report(makeNodeFinding(info(), context(), node, testText("Asking", Severity::minor)));
+  }
+};
+
 // Reports nothing.
 class QuietRule : public Rule {
  public:

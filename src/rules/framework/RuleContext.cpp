@@ -35,11 +35,12 @@ std::vector<std::string_view> splitSourceLines(std::string_view text) {
 }
 
 RuleContext::RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode,
-                         const rules::ProjectFacts* projectFacts)
+                         const rules::ProjectFacts* projectFacts, bool projectFactsToCome)
     : filePath_(std::move(filePath)),
       sourceCode_(sourceCode),
       mode_(std::move(mode)),
-      projectFacts_(projectFacts) {}
+      projectFacts_(projectFacts),
+      projectFactsToCome_(projectFactsToCome) {}
 
 const std::vector<std::string_view>& RuleContext::sourceLines() const {
   if (!sourceLines_) sourceLines_ = splitSourceLines(sourceCode_);

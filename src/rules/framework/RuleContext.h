@@ -32,20 +32,28 @@ class RuleContext {
   // `projectFacts`: precise mode's table of facts gathered across the project's files before
   // the rules run (null when there is none: a single snippet, the default mode). Read-only,
   // owned by the run.
+  // `projectFactsToCome`: precise mode's first pass, which gathers the table while the rules
+  // run; a rule that asks gets null and runs again once the table is merged.
   RuleContext(std::string filePath, std::string_view sourceCode, AnalysisMode mode = {},
-              const rules::ProjectFacts* projectFacts = nullptr);
+              const rules::ProjectFacts* projectFacts = nullptr, bool projectFactsToCome = false);
 
   const std::string& filePath() const { return filePath_; }
   const AnalysisMode& mode() const { return mode_; }
   bool precise() const { return mode_.precise; }
-  // Precise mode's project table, or null. Asking is noted: findings of a file whose rules
-  // never asked do not depend on the table.
+  // Precise mode's project table, or null. Asking is counted: findings of a rule that never
+  // asked do not depend on the table.
   const rules::ProjectFacts* projectFacts() const {
     if (!mode_.precise) return nullptr;
-    consultedProjectFacts_ = true;
+    ++projectFactsQuestions_;
     return projectFacts_;
   }
-  bool consultedProjectFacts() const { return consultedProjectFacts_; }
+  bool consultedProjectFacts() const { return projectFactsQuestions_ > 0; }
+  // How often the table was asked for so far: a change across one rule's call shows that
+  // this rule asked.
+  uint64_t projectFactsQuestions() const { return projectFactsQuestions_; }
+  // The table is still being gathered: what a rule that asked finds now is dropped, so it may
+  // stop short of work that only stands in for the table.
+  bool projectFactsToCome() const { return projectFactsToCome_; }
   std::string_view sourceCode() const { return sourceCode_; }
   // The source split at every single line separator (LF, VT, FF, CR, NEL, LS, PS);
   // a CR LF pair yields an empty element between its two halves. Split on first use: the
@@ -63,7 +71,8 @@ class RuleContext {
   mutable std::optional<std::vector<std::string_view>> sourceLines_;
   AnalysisMode mode_;
   const rules::ProjectFacts* projectFacts_ = nullptr;
-  mutable bool consultedProjectFacts_ = false;  // one file, one thread: no lock
+  bool projectFactsToCome_ = false;
+  mutable uint64_t projectFactsQuestions_ = 0;  // one file, one thread: no lock
 };
 
 // Splits text at each single line-separator character (see RuleContext::sourceLines).

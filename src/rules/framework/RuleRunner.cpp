@@ -4,15 +4,36 @@
 
 namespace kestrivane {
 
-std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
-                              const RuleContext& context) {
+namespace {
+
+struct Visitor {
+  Rule* rule;
+  uint32_t index;  // in the rule list
+};
+
+}  // namespace
+
+std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<Rule>>& rules,
+                                             SyntaxNode root, const RuleContext& context) {
+  std::vector<RuleFindings> outcomes(rules.size());
+  // Which rule asked for the project table: the count of questions moves during its call.
+  // This runs for every visit: kept to a compare and a flag.
+  std::vector<char> asked(rules.size(), 0);
+  // While the table is still to come, a rule that asked runs again once it is merged: what it
+  // would find in the rest of this walk is dropped anyway.
+  const bool skipAsked = context.projectFactsToCome();
+
   // Rules per node kind, in list order, so each node costs one table look-up.
-  std::array<std::vector<Rule*>, 256> byKind;
-  for (const auto& rule : rules) {
-    rule->begin(context, root);
-    const NodeKindSet wanted = rule->interests();
+  std::array<std::vector<Visitor>, 256> byKind;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const uint64_t before = context.projectFactsQuestions();
+    rules[i]->begin(context, root);
+    const NodeKindSet wanted = rules[i]->interests();
+    if (context.projectFactsQuestions() != before) asked[i] = 1;
     for (size_t kind = 0; kind < byKind.size(); ++kind) {
-      if (wanted.contains(static_cast<NodeKind>(kind))) byKind[kind].push_back(rule.get());
+      if (wanted.contains(static_cast<NodeKind>(kind))) {
+        byKind[kind].push_back({rules[i].get(), static_cast<uint32_t>(i)});
+      }
     }
   }
 
@@ -22,7 +43,12 @@ std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, S
   std::vector<uint32_t> open;
   auto close = [&](uint32_t index) {
     const SyntaxNode node(&tree, index);
-    for (Rule* rule : byKind[static_cast<size_t>(tree.node(index).kind)]) rule->visitPost(node);
+    for (const Visitor& visitor : byKind[static_cast<size_t>(tree.node(index).kind)]) {
+      if (skipAsked && asked[visitor.index]) continue;
+      const uint64_t before = context.projectFactsQuestions();
+      visitor.rule->visitPost(node);
+      if (context.projectFactsQuestions() != before) asked[visitor.index] = 1;
+    }
   };
   const uint32_t last = tree.node(root.index()).subtreeEnd;
   for (uint32_t index = root.index(); index < last; ++index) {
@@ -33,7 +59,12 @@ std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, S
     const auto& interested = byKind[static_cast<size_t>(tree.node(index).kind)];
     if (interested.empty()) continue;
     const SyntaxNode node(&tree, index);
-    for (Rule* rule : interested) rule->visit(node);
+    for (const Visitor& visitor : interested) {
+      if (skipAsked && asked[visitor.index]) continue;
+      const uint64_t before = context.projectFactsQuestions();
+      visitor.rule->visit(node);
+      if (context.projectFactsQuestions() != before) asked[visitor.index] = 1;
+    }
     open.push_back(index);
   }
   while (!open.empty()) {
@@ -41,11 +72,20 @@ std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, S
     open.pop_back();
   }
 
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const uint64_t before = context.projectFactsQuestions();
+    outcomes[i].findings = rules[i]->takeFindings();
+    outcomes[i].consultedProjectFacts = asked[i] || context.projectFactsQuestions() != before;
+  }
+  return outcomes;
+}
+
+std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
+                              const RuleContext& context) {
   std::vector<Finding> findings;
-  for (const auto& rule : rules) {
-    auto own = rule->takeFindings();
-    findings.insert(findings.end(), std::make_move_iterator(own.begin()),
-                    std::make_move_iterator(own.end()));
+  for (auto& outcome : runRulesSeparately(rules, root, context)) {
+    findings.insert(findings.end(), std::make_move_iterator(outcome.findings.begin()),
+                    std::make_move_iterator(outcome.findings.end()));
   }
   return findings;
 }

@@ -8,10 +8,22 @@
 
 namespace kestrivane {
 
+// One rule's findings on a file, and whether the rule asked for the project table while
+// making them (a rule that did not ask finds the same with any table, or none).
+struct RuleFindings {
+  std::vector<Finding> findings;
+  bool consultedProjectFacts = false;
+};
+
 // Runs fresh rule instances over one file with a single walk of the tree: every node goes
 // to each rule interested in its kind (visit on entry, visitPost after its subtree). The
-// result equals calling analyze() on each rule in turn: the rules' findings concatenated
-// in list order.
+// result equals calling analyze() on each rule in turn: one entry per rule, in list order.
+// While the context's table is still to come, a rule that asked is not called again in this
+// walk: its findings are incomplete, and the caller runs it again once the table is merged.
+std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<Rule>>& rules,
+                                             SyntaxNode root, const RuleContext& context);
+
+// The same walk, the rules' findings concatenated in list order.
 std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
                               const RuleContext& context);
 

@@ -193,12 +193,18 @@ void FixedFontRule::visit(SyntaxNode node) {
   if (context().precise()) fontExpression = withoutFontModifiers(fontExpression);
   auto font = detectFixedFont(fontExpression);
   if (!font) return;
-  if (context().precise() &&
-      (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
-       isInsideImageLikeView(node) || isInsideAlwaysHiddenView(node, context().projectFacts()) ||
-       isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()) ||
-       isLargeDisplaySize(sizeArgument(fontExpression).expression()))) {
-    return;
+  if (context().precise()) {
+    if (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
+        isInsideImageLikeView(node) || isInsideAlwaysHiddenView(node, context().projectFacts())) {
+      return;
+    }
+    // The rule asked for the table: judged again once it is merged, so the file-wide scan of
+    // scaling sizes waits until then.
+    if (context().projectFactsToCome()) return;
+    if (isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()) ||
+        isLargeDisplaySize(sizeArgument(fontExpression).expression())) {
+      return;
+    }
   }
 
   processedPositions_.insert(key);

@@ -142,10 +142,15 @@ void SwiftUITapGestureTraitRule::visit(SyntaxNode node) {
   if (isAnnouncedOrHidden(node)) return;
   // A row that is, or holds, an element announced as a button: activating it taps the row.
   // Or it holds a button that runs what the tap runs.
-  if (const SyntaxNode modified = modifiedByTap(node);
-      modified && (holdsAnnouncedElement(modified, context().projectFacts(), fileTypes_) ||
-                   holdsButtonWithSameAction(modified, node))) {
-    return;
+  if (const SyntaxNode modified = modifiedByTap(node)) {
+    const rules::ProjectFacts* facts = context().projectFacts();
+    // Without the table the file's own types stand in for it, at a cost: skipped while the
+    // table is still to come, as this is judged again with it.
+    if (context().projectFactsToCome()) return;
+    if (holdsAnnouncedElement(modified, facts, fileTypes_) ||
+        holdsButtonWithSameAction(modified, node)) {
+      return;
+    }
   }
   report(makeModifierFinding(
       staticInfo(), context(), node,

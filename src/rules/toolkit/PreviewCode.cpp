@@ -89,15 +89,34 @@ std::vector<LineSpan> previewCodeSpans(SyntaxNode root) {
   return spans;
 }
 
-namespace {
-
-// The declarations of the file's classes and structs (and their extensions) that only
-// preview code of the project makes.
-void addTypesMadeOnlyInPreviews(SyntaxNode root, const rules::ProjectFacts& facts,
-                                std::vector<LineSpan>& spans) {
+std::vector<DeclaredType> previewCandidateTypes(SyntaxNode root) {
+  std::vector<DeclaredType> types;
   for (SyntaxNode node : root.descendants()) {
     if (!isTypeDeclaration(node) || node.is(NodeKind::EnumDecl)) continue;
-    if (facts.isMadeOnlyInPreviews(lastComponent(node.name()))) spans.push_back(spanOf(node));
+    types.push_back({std::string(lastComponent(node.name())), spanOf(node)});
+  }
+  return types;
+}
+
+namespace {
+
+std::vector<Finding> withoutFindingsIn(std::vector<Finding> findings,
+                                       const std::vector<LineSpan>& spans) {
+  if (spans.empty()) return findings;
+  std::erase_if(findings, [&](const Finding& finding) {
+    const int64_t line = finding.location().startLine;
+    return std::any_of(spans.begin(), spans.end(), [line](const LineSpan& span) {
+      return span.first <= line && line <= span.last;
+    });
+  });
+  return findings;
+}
+
+// The spans of those of `types` that only preview code of the project makes.
+void addTypesMadeOnlyInPreviews(const std::vector<DeclaredType>& types,
+                                const rules::ProjectFacts& facts, std::vector<LineSpan>& spans) {
+  for (const DeclaredType& type : types) {
+    if (facts.isMadeOnlyInPreviews(type.name)) spans.push_back(type.span);
   }
 }
 
@@ -107,15 +126,17 @@ std::vector<Finding> withoutPreviewFindings(std::vector<Finding> findings, Synta
                                             const rules::ProjectFacts* facts) {
   if (findings.empty()) return findings;
   std::vector<LineSpan> spans = previewCodeSpans(root);
-  if (facts) addTypesMadeOnlyInPreviews(root, *facts, spans);
-  if (spans.empty()) return findings;
-  std::erase_if(findings, [&](const Finding& finding) {
-    const int64_t line = finding.location().startLine;
-    return std::any_of(spans.begin(), spans.end(), [line](const LineSpan& span) {
-      return span.first <= line && line <= span.last;
-    });
-  });
-  return findings;
+  if (facts) addTypesMadeOnlyInPreviews(previewCandidateTypes(root), *facts, spans);
+  return withoutFindingsIn(std::move(findings), spans);
+}
+
+std::vector<Finding> withoutTypesMadeOnlyInPreviews(std::vector<Finding> findings,
+                                                    const std::vector<DeclaredType>& types,
+                                                    const rules::ProjectFacts& facts) {
+  if (findings.empty()) return findings;
+  std::vector<LineSpan> spans;
+  addTypesMadeOnlyInPreviews(types, facts, spans);
+  return withoutFindingsIn(std::move(findings), spans);
 }
 
 }  // namespace kestrivane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "rules/framework/Rule.h"
@@ -27,5 +28,23 @@ std::vector<LineSpan> previewCodeSpans(SyntaxNode root);
 // makes (a view that exists to be previewed) count as preview code too.
 std::vector<Finding> withoutPreviewFindings(std::vector<Finding> findings, SyntaxNode root,
                                             const rules::ProjectFacts* facts = nullptr);
+
+// A class or struct declaration (or extension) of a file, by the last component of its name.
+struct DeclaredType {
+  std::string name;
+  LineSpan span;
+  bool operator==(const DeclaredType&) const = default;
+};
+
+// The file's declarations the project's facts may show to be made only by preview code, in
+// source order: what the facts add to the file's own preview code, kept without the tree.
+std::vector<DeclaredType> previewCandidateTypes(SyntaxNode root);
+
+// `findings` without those that start inside one of `types` that only preview code of the
+// project makes, in their order. With previewCandidateTypes(root), applied to the result of
+// withoutPreviewFindings(findings, root), equals withoutPreviewFindings(findings, root, &facts).
+std::vector<Finding> withoutTypesMadeOnlyInPreviews(std::vector<Finding> findings,
+                                                    const std::vector<DeclaredType>& types,
+                                                    const rules::ProjectFacts& facts);
 
 }  // namespace kestrivane

@@ -7,6 +7,7 @@
 namespace kestrivane {
 namespace {
 
+using testing::AskingRule;
 using testing::CallRule;
 using testing::QuietRule;
 using testing::StatefulRule;
@@ -59,6 +60,60 @@ TEST(RuleRunnerTest, FindingsComeInRuleListOrder) {
   // then the two calls.
   EXPECT_EQ(ids, (std::vector<std::string>{"A11Y.TEST.STATEFUL refs 1", "A11Y.TEST.STATEFUL refs 2",
                                            "A11Y.TEST.CALL Call", "A11Y.TEST.CALL Call"}));
+}
+
+// A rule's findings are kept apart, with whether that rule asked for the project table: only
+// in precise mode, and only the rule that asked.
+TEST(RuleRunnerTest, NotesWhichRuleAskedForTheProjectTable) {
+  struct Case {
+    const char* name;
+    std::string source;
+    bool precise;
+    std::vector<bool> asked;  // Stateful, Asking, Quiet, Call
+  };
+  const std::vector<Case> cases{
+      {"precise, a call", "a(\"x\")\nb()\n", true, {false, true, false, false}},
+      {"precise, nothing to ask about", "let s = \"x\"\n", true, {false, false, false, false}},
+      {"default mode", "a(\"x\")\n", false, {false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    auto tree = syntax::SyntaxTree::parse(c.source);
+    const RuleContext context("/p/A.swift", tree->source(), AnalysisMode{.precise = c.precise});
+    std::vector<std::unique_ptr<Rule>> rules = freshRules();
+    rules.insert(rules.begin() + 1, std::make_unique<AskingRule>());
+    const auto separate = runRulesSeparately(rules, tree->root(), context);
+    ASSERT_EQ(separate.size(), 4u) << c.name;
+    std::vector<bool> asked;
+    for (const auto& rule : separate) asked.push_back(rule.consultedProjectFacts);
+    EXPECT_EQ(asked, c.asked) << c.name;
+
+    std::vector<std::unique_ptr<Rule>> alone = freshRules();
+    alone.insert(alone.begin() + 1, std::make_unique<AskingRule>());
+    for (size_t i = 0; i < alone.size(); ++i) {
+      const auto own = alone[i]->analyze(tree->root(), context);
+      ASSERT_EQ(separate[i].findings.size(), own.size()) << c.name << " rule " << i;
+      for (size_t k = 0; k < own.size(); ++k) {
+        EXPECT_EQ(separate[i].findings[k].fingerprint(), own[k].fingerprint()) << c.name;
+      }
+    }
+  }
+}
+
+// While the table is still to come, a rule that asked is called no more: it runs again once the
+// table is merged. The other rules see the whole file.
+TEST(RuleRunnerTest, ARuleThatAskedIsLeftAloneWhileTheTableIsToCome) {
+  auto tree = syntax::SyntaxTree::parse("a(\"x\")\nb()\nc()\n");
+  for (const bool toCome : {false, true}) {
+    const RuleContext context("/p/A.swift", tree->source(), AnalysisMode{.precise = true}, nullptr,
+                              toCome);
+    std::vector<std::unique_ptr<Rule>> rules = freshRules();
+    rules.insert(rules.begin() + 1, std::make_unique<AskingRule>());
+    const auto separate = runRulesSeparately(rules, tree->root(), context);
+    EXPECT_TRUE(separate[1].consultedProjectFacts);
+    EXPECT_EQ(separate[1].findings.size(), toCome ? 1u : 3u);
+    EXPECT_EQ(separate[0].findings.size(), 2u);  // Stateful: the literal and the file
+    EXPECT_EQ(separate[3].findings.size(), 3u);  // Call: every call
+  }
 }
 
 }  // namespace

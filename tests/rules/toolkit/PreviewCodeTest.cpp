@@ -9,6 +9,7 @@
 
 #include "engine/KestrivaneAnalyzer.h"
 #include "rules/RuleLists.h"
+#include "rules/project/FactGathering.h"
 #include "support/TestSupport.h"
 
 namespace kestrivane {
@@ -169,6 +170,50 @@ TEST(PreviewCodeTest, SpansCoverTheWholePreview) {
                                               "}\n");
   EXPECT_EQ(previewCodeSpans(tree->root()), (std::vector<LineSpan>{{8, 10}, {11, 15}}));
   EXPECT_TRUE(previewCodeSpans(syntax::SyntaxTree::parse(kShipped)->root()).empty());
+}
+
+// Precise mode's second pass may filter a file's findings without its tree: its candidate
+// types, kept from the first pass, drop what the tree and the project's facts drop.
+TEST(PreviewCodeTest, CandidateTypesDropWhatTheTreeDropsWithTheFacts) {
+  const auto views = syntax::SyntaxTree::parse(
+      "struct MockRow: View {\n"
+      "    var body: some View { Text(\"a\") }\n"
+      "}\n"
+      "enum MockKind { case a }\n"
+      "extension MockRow {\n"
+      "    var extra: some View { Text(\"b\") }\n"
+      "}\n"
+      "struct Row: View {\n"
+      "    var body: some View { Text(\"c\") }\n"
+      "}\n"
+      "#Preview { Row() }\n");
+  const auto previews = syntax::SyntaxTree::parse("#Preview { MockRow() }\n");
+  const auto listing =
+      syntax::SyntaxTree::parse("struct List: View {\n  var body: some View { Row() }\n}\n");
+  const rules::ProjectFacts facts = rules::ProjectFacts::merge(
+      {rules::gatherFileFacts(views->root()), rules::gatherFileFacts(previews->root()),
+       rules::gatherFileFacts(listing->root())});
+
+  EXPECT_EQ(
+      previewCandidateTypes(views->root()),
+      (std::vector<DeclaredType>{{"MockRow", {1, 3}}, {"MockRow", {5, 7}}, {"Row", {8, 10}}}));
+  std::vector<Finding> findings;
+  for (const int64_t line : {2, 4, 6, 9, 11}) {
+    findings.push_back(Finding::make("A11Y.TEST.X", "t", "d", Severity::minor, 1,
+                                     IssueCategory::semantics, Platform::ios, Framework::swiftui,
+                                     Location{"/p/Views.swift", line, 1, line, 1}, {}, {},
+                                     std::chrono::system_clock::now()));
+  }
+  const auto lines = [](const std::vector<Finding>& kept) {
+    Lines result;
+    for (const auto& finding : kept) result.insert(finding.location().startLine);
+    return result;
+  };
+  const auto withTree = withoutPreviewFindings(findings, views->root(), &facts);
+  EXPECT_EQ(lines(withTree), (Lines{4, 9}));
+  const auto withoutTree = withoutTypesMadeOnlyInPreviews(
+      withoutPreviewFindings(findings, views->root()), previewCandidateTypes(views->root()), facts);
+  EXPECT_EQ(lines(withoutTree), lines(withTree));
 }
 
 }  // namespace
