@@ -273,18 +273,15 @@ std::vector<Finding> rawFindingsOfTree(
   return findings;
 }
 
-// A file's findings with preview code and suppressed findings left out. `consultedFacts`
-// tells whether they read the project table (`facts`, which may be null).
+// A file's findings with preview code and suppressed findings left out.
 std::vector<Finding> keptFindings(std::vector<Finding> findings, const syntax::SyntaxTree& tree,
                                   FileDirectives directives, const RunContext& run,
-                                  const rules::ProjectFacts* facts, bool& consultedFacts) {
+                                  const rules::ProjectFacts* facts) {
   if (run.mode.precise) {
     findings = withoutPreviewFindings(std::move(findings), tree.root());
     // Views that only previews of other files make: a question for the table.
-    if (!findings.empty()) {
-      consultedFacts = true;
+    if (!findings.empty())
       findings = withoutPreviewFindings(std::move(findings), tree.root(), facts);
-    }
   }
   return suppressed(std::move(findings), std::move(directives));
 }
@@ -313,12 +310,7 @@ void finishEarly(size_t index, const std::string& filePath, const syntax::Syntax
           rule.consultedProjectFacts ? std::nullopt : std::optional(std::move(rule.findings)));
     }
   } else {
-    std::vector<Finding> findings;
-    for (RuleFindings& rule : byRule) {
-      findings.insert(findings.end(), std::make_move_iterator(rule.findings.begin()),
-                      std::make_move_iterator(rule.findings.end()));
-    }
-    findings = withoutPreviewFindings(std::move(findings), tree.root());
+    std::vector<Finding> findings = withoutPreviewFindings(joined(std::move(byRule)), tree.root());
     if (findings.empty()) {
       early.result.findings = suppressed(std::move(findings), std::move(directives));
     } else {
@@ -388,11 +380,9 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
     return result;
   }
   tree->aliasNames(run.mode.components);
-  bool consultedFacts = false;
-  result.findings =
-      keptFindings(rawFindingsOfTree(filePath, *tree, run, run.projectFacts,
-                                     carry ? &early->ruleFindings : nullptr),
-                   *tree, std::move(directives), run, run.projectFacts, consultedFacts);
+  result.findings = keptFindings(rawFindingsOfTree(filePath, *tree, run, run.projectFacts,
+                                                   carry ? &early->ruleFindings : nullptr),
+                                 *tree, std::move(directives), run, run.projectFacts);
   return result;
 }
 

@@ -47,7 +47,6 @@ class RuleContext {
     ++projectFactsQuestions_;
     return projectFacts_;
   }
-  bool consultedProjectFacts() const { return projectFactsQuestions_ > 0; }
   // How often the table was asked for so far: a change across one rule's call shows that
   // this rule asked.
   uint64_t projectFactsQuestions() const { return projectFactsQuestions_; }

@@ -80,14 +80,18 @@ std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<R
   return outcomes;
 }
 
-std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
-                              const RuleContext& context) {
+std::vector<Finding> joined(std::vector<RuleFindings> byRule) {
   std::vector<Finding> findings;
-  for (auto& outcome : runRulesSeparately(rules, root, context)) {
+  for (auto& outcome : byRule) {
     findings.insert(findings.end(), std::make_move_iterator(outcome.findings.begin()),
                     std::make_move_iterator(outcome.findings.end()));
   }
   return findings;
+}
+
+std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
+                              const RuleContext& context) {
+  return joined(runRulesSeparately(rules, root, context));
 }
 
 }  // namespace kestrivane

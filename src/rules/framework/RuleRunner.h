@@ -23,6 +23,9 @@ struct RuleFindings {
 std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<Rule>>& rules,
                                              SyntaxNode root, const RuleContext& context);
 
+// The rules' findings concatenated in list order.
+std::vector<Finding> joined(std::vector<RuleFindings> byRule);
+
 // The same walk, the rules' findings concatenated in list order.
 std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,
                               const RuleContext& context);
