@@ -217,19 +217,22 @@ struct FileDirectives {
 // What precise mode's facts pass left of a file it parsed, for the pass with the project table.
 struct EarlyFile {
   enum class Awaits {
-    nothing,       // `result` is final: the file's findings need no fact of other files
-    previewTypes,  // only the table's types made in previews may still drop findings
-    askingRules,   // the rules that asked for the table run again, on the file parsed again
+    nothing,      // `result` is final: the file's findings need no fact of other files
+    table,        // the table decides which of `result`'s findings stand: their conditions,
+                  // and the types of the file that only previews make
+    askingRules,  // the rules that asked for the table run again, on the file parsed again
   };
   Awaits awaits = Awaits::nothing;
-  FileAnalysisResult result;  // awaiting preview types: the findings before that filter
-  // Awaiting preview types: the file's suppression comments and its candidate types.
+  FileAnalysisResult result;  // awaiting the table: the findings before it decides
+  // Awaiting the table: the findings' conditions (or none), the file's suppression comments
+  // and its candidate types.
+  std::vector<ProjectCondition> conditions;
   std::optional<FileDirectives> directives;
   std::vector<DeclaredType> previewTypes;
   // Awaiting asking rules: by rule, the findings of each rule that did not ask (they hold
-  // with the table too); empty for those that asked. Kept only while the file's text is the
-  // one parsed.
-  std::vector<std::optional<std::vector<Finding>>> ruleFindings;
+  // with the table too, once their conditions are settled); empty for those that asked. Kept
+  // only while the file's text is the one parsed.
+  std::vector<std::optional<RuleFindings>> ruleFindings;
   size_t textHash = 0;
 };
 
@@ -254,8 +257,7 @@ std::vector<Finding> suppressed(std::vector<Finding> findings, FileDirectives di
 // earlier run of the same rules on the same text that hold here too; only the other rules run.
 std::vector<Finding> rawFindingsOfTree(
     const std::string& filePath, const syntax::SyntaxTree& tree, const RunContext& run,
-    const rules::ProjectFacts* facts,
-    std::vector<std::optional<std::vector<Finding>>>* carried = nullptr) {
+    const rules::ProjectFacts* facts, std::vector<std::optional<RuleFindings>>* carried = nullptr) {
   const RuleContext context(filePath, tree.source(), run.mode, facts);
   if (!carried) return runRules(createRules(run.ruleTypes, run.ruleSettings), tree.root(), context);
   std::vector<RuleType> rerun;
@@ -266,7 +268,8 @@ std::vector<Finding> rawFindingsOfTree(
   std::vector<Finding> findings;
   auto next = fresh.begin();
   for (auto& kept : *carried) {
-    auto& own = kept ? *kept : (next++)->findings;
+    auto own = kept ? settled(std::move(kept->findings), std::move(kept->conditions), *facts)
+                    : std::move((next++)->findings);
     findings.insert(findings.end(), std::make_move_iterator(own.begin()),
                     std::make_move_iterator(own.end()));
   }
@@ -306,16 +309,24 @@ void finishEarly(size_t index, const std::string& filePath, const syntax::Syntax
     early.textHash = textHashOf(tree.source());
     early.ruleFindings.reserve(byRule.size());
     for (RuleFindings& rule : byRule) {
-      early.ruleFindings.push_back(
-          rule.consultedProjectFacts ? std::nullopt : std::optional(std::move(rule.findings)));
+      early.ruleFindings.push_back(rule.consultedProjectFacts ? std::nullopt
+                                                              : std::optional(std::move(rule)));
     }
   } else {
-    std::vector<Finding> findings = withoutPreviewFindings(joined(std::move(byRule)), tree.root());
+    std::vector<ProjectCondition> conditions;
+    std::vector<Finding> findings = joined(std::move(byRule), &conditions);
+    if (!findings.empty()) {
+      const std::vector<LineSpan> previews = previewCodeSpans(tree.root());
+      eraseFindingsIf(findings, conditions, [&previews](const Finding& finding) {
+        return startsInAny(finding, previews);
+      });
+    }
     if (findings.empty()) {
       early.result.findings = suppressed(std::move(findings), std::move(directives));
     } else {
-      early.awaits = EarlyFile::Awaits::previewTypes;
+      early.awaits = EarlyFile::Awaits::table;
       early.result.findings = std::move(findings);
+      early.conditions = std::move(conditions);
       early.directives.emplace(std::move(directives));
       early.previewTypes = previewCandidateTypes(tree.root());
     }
@@ -327,7 +338,9 @@ void finishEarly(size_t index, const std::string& filePath, const syntax::Syntax
 FileAnalysisResult finishedEarly(EarlyFile early, const std::string& filePath,
                                  const RunContext& run) {
   FileAnalysisResult result = std::move(early.result);
-  if (early.awaits == EarlyFile::Awaits::previewTypes) {
+  if (early.awaits == EarlyFile::Awaits::table) {
+    result.findings =
+        settled(std::move(result.findings), std::move(early.conditions), *run.projectFacts);
     result.findings =
         suppressed(withoutTypesMadeOnlyInPreviews(std::move(result.findings), early.previewTypes,
                                                   *run.projectFacts),

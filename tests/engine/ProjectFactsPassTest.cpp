@@ -123,8 +123,9 @@ TEST(ProjectFactsPassTest, FilesFinishedInTheFactsPassAgreeWithTheTable) {
 }
 
 // In a file one rule of which asked for the table, only that rule's findings wait for it:
-// the other rules' findings of the facts pass are kept, and preview code and suppression
-// comments apply to both as in a run that has the table from the start.
+// the other rules' findings of the facts pass are kept (those that wait on a condition are
+// settled by the table), and preview code and suppression comments apply to all as in a run
+// that has the table from the start.
 TEST(ProjectFactsPassTest, RulesThatDidNotAskKeepTheirFindingsBesideThoseThatDid) {
   TempDir project;
   TempDir cache;
@@ -135,14 +136,18 @@ TEST(ProjectFactsPassTest, RulesThatDidNotAskKeepTheirFindingsBesideThoseThatDid
                     "#Preview { Sample() }\n");
   project.write("Router.swift", kRouter);
   const KestrivaneAnalyzer analyzer(std::vector<RuleType>{
-      RuleType::of<testing::CallRule>(), kRules.front(), RuleType::of<testing::QuietRule>()});
+      RuleType::of<testing::CallRule>(), kRules.front(), RuleType::of<testing::AskingRule>(),
+      RuleType::of<testing::QuietRule>()});
   const std::string root = project.path().string();
   // Without the table every controller would be untitled; with it only the shown ones are.
   const std::vector<std::string> expected{
+      "Router.swift:3 A11Y.TEST.ASKING",         "Router.swift:3 A11Y.TEST.ASKING",
       "Router.swift:3 A11Y.TEST.CALL",           "Router.swift:3 A11Y.TEST.CALL",
-      "Router.swift:4 A11Y.TEST.CALL",           "Router.swift:5 A11Y.TEST.CALL",
+      "Router.swift:4 A11Y.TEST.ASKING",         "Router.swift:4 A11Y.TEST.CALL",
+      "Router.swift:5 A11Y.TEST.ASKING",         "Router.swift:5 A11Y.TEST.CALL",
       "Screens.swift:1 A11Y.UIKIT.SCREEN_TITLE", "Screens.swift:2 A11Y.UIKIT.SCREEN_TITLE",
-      "Screens.swift:4 A11Y.TEST.CALL"};
+      "Screens.swift:4 A11Y.TEST.ASKING",        "Screens.swift:4 A11Y.TEST.CALL",
+      "Screens.swift:5 A11Y.TEST.ASKING"};
   const AnalysisResult cold = analyzer.analyze(root, preciseRun(cache, 2));
   EXPECT_EQ(described(cold, project), expected);
   const AnalysisResult warm = analyzer.analyze(root, preciseRun(cache, 1));

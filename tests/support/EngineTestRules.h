@@ -6,6 +6,7 @@
 
 #include "rules/framework/FindingBuilder.h"
 #include "rules/framework/Rule.h"
+#include "rules/project/ProjectFacts.h"
 
 namespace kestrivane::testing {
 
@@ -88,6 +89,30 @@ class AskingRule : public Rule {
   void visit(SyntaxNode node) override {
     (void)context().projectFacts();
     report(makeNodeFinding(info(), context(), node, testText("Asking", Severity::minor)));
+  }
+};
+
+// Reports every call, unless the project table declares a type of the callee's name: the
+// question names only what the rule copied out of the file, so it may wait for the table.
+class ConditionalRule : public Rule {
+ public:
+  static const RuleInfo& staticInfo() {
+    static const RuleInfo info{"A11Y.TEST.CONDITIONAL",
+                               "Conditional",
+                               "Reports calls of undeclared types",
+                               Severity::minor,
+                               IssueCategory::semantics,
+                               Framework::swiftui,
+                               1,
+                               {}};
+    return info;
+  }
+  const RuleInfo& info() const override { return staticInfo(); }
+  NodeKindSet interests() const override { return {NodeKind::CallExpr}; }
+  void visit(SyntaxNode node) override {
+    reportIf(makeNodeFinding(info(), context(), node, testText("Conditional", Severity::minor)),
+             [callee = std::string(node.calledExpression().trimmedText())](
+                 const rules::ProjectFacts& facts) { return !facts.declaresType(callee); });
   }
 };
 

@@ -2,6 +2,22 @@
 
 namespace kestrivane {
 
+void Rule::report(Finding finding) {
+  findings_.push_back(std::move(finding));
+  if (!conditions_.empty()) conditions_.emplace_back();
+}
+
+void Rule::reportIf(Finding finding, ProjectCondition holds) {
+  if (context().projectFactsToCome()) {
+    conditions_.resize(findings_.size());
+    findings_.push_back(std::move(finding));
+    conditions_.push_back(std::move(holds));
+    return;
+  }
+  const rules::ProjectFacts* facts = context().projectFacts();
+  if (!facts || holds(*facts)) report(std::move(finding));
+}
+
 std::vector<Finding> Rule::analyze(SyntaxNode root, const RuleContext& context) {
   begin(context, root);
   const NodeKindSet wanted = interests();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "syntax/SyntaxTree.h"
 
 namespace kestrivane {
+
+namespace rules {
+class ProjectFacts;  // rules/project/ProjectFacts.h
+}
 
 using syntax::NodeKind;
 using syntax::SyntaxNode;
@@ -46,6 +51,10 @@ class NodeKindSet {
   std::bitset<256> bits_;
 };
 
+// Precise mode: whether a finding holds once the project table is known. It is answered from
+// what the rule copied out of the file (names, never nodes): the tree may be gone by then.
+using ProjectCondition = std::function<bool(const rules::ProjectFacts&)>;
+
 // One check. An instance sees exactly one file: begin(), then visit/visitPost for every node
 // of an interesting kind in source order (visitPost of the source file node comes last),
 // then takeFindings(). Rules never fail and keep all per-file state in the instance.
@@ -65,6 +74,9 @@ class Rule {
   virtual void visit(SyntaxNode node) { (void)node; }
   virtual void visitPost(SyntaxNode node) { (void)node; }
   std::vector<Finding> takeFindings() { return std::move(findings_); }
+  // The conditions of the findings takeFindings() hands over, by finding; empty when none has
+  // one (a condition waits only while the table is still to come).
+  std::vector<ProjectCondition> takeConditions() { return std::move(conditions_); }
 
   // Runs this rule alone over one file.
   std::vector<Finding> analyze(SyntaxNode root, const RuleContext& context);
@@ -72,12 +84,17 @@ class Rule {
  protected:
   const RuleContext& context() const { return *context_; }
   SyntaxNode root() const { return root_; }
-  void report(Finding finding) { findings_.push_back(std::move(finding)); }
+  void report(Finding finding);
+  // Reports `finding` when `holds` says so of the project table (at once when there is no
+  // table). While the table is still to come the finding waits with its condition, so a
+  // question that only names things of the file spares the file a second walk.
+  void reportIf(Finding finding, ProjectCondition holds);
 
  private:
   const RuleContext* context_ = nullptr;
   SyntaxNode root_;
   std::vector<Finding> findings_;
+  std::vector<ProjectCondition> conditions_;  // empty, or one per finding
 };
 
 // A rule type: its metadata and its constructors.

@@ -1,6 +1,8 @@
 #include "rules/framework/RuleRunner.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace kestrivane {
 
@@ -75,17 +77,55 @@ std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<R
   for (size_t i = 0; i < rules.size(); ++i) {
     const uint64_t before = context.projectFactsQuestions();
     outcomes[i].findings = rules[i]->takeFindings();
+    outcomes[i].conditions = rules[i]->takeConditions();
     outcomes[i].consultedProjectFacts = asked[i] || context.projectFactsQuestions() != before;
   }
   return outcomes;
 }
 
-std::vector<Finding> joined(std::vector<RuleFindings> byRule) {
+std::vector<Finding> joined(std::vector<RuleFindings> byRule,
+                            std::vector<ProjectCondition>* conditions) {
   std::vector<Finding> findings;
+  const bool anyWaits =
+      conditions && std::any_of(byRule.begin(), byRule.end(),
+                                [](const RuleFindings& rule) { return !rule.conditions.empty(); });
   for (auto& outcome : byRule) {
+    if (anyWaits) {
+      conditions->resize(findings.size());
+      conditions->insert(conditions->end(), std::make_move_iterator(outcome.conditions.begin()),
+                         std::make_move_iterator(outcome.conditions.end()));
+    }
     findings.insert(findings.end(), std::make_move_iterator(outcome.findings.begin()),
                     std::make_move_iterator(outcome.findings.end()));
   }
+  if (anyWaits) conditions->resize(findings.size());
+  return findings;
+}
+
+void eraseFindingsIf(std::vector<Finding>& findings, std::vector<ProjectCondition>& conditions,
+                     const std::function<bool(const Finding&)>& dropped) {
+  size_t kept = 0;
+  for (size_t i = 0; i < findings.size(); ++i) {
+    if (dropped(findings[i])) continue;
+    if (kept != i) {
+      findings[kept] = std::move(findings[i]);
+      if (!conditions.empty()) conditions[kept] = std::move(conditions[i]);
+    }
+    ++kept;
+  }
+  findings.erase(findings.begin() + static_cast<std::ptrdiff_t>(kept), findings.end());
+  if (!conditions.empty()) conditions.resize(kept);
+}
+
+std::vector<Finding> settled(std::vector<Finding> findings,
+                             std::vector<ProjectCondition> conditions,
+                             const rules::ProjectFacts& facts) {
+  if (conditions.empty()) return findings;
+  size_t at = 0;
+  eraseFindingsIf(findings, conditions, [&](const Finding&) {
+    const ProjectCondition& holds = conditions[at++];
+    return holds && !holds(facts);
+  });
   return findings;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace kestrivane {
 // making them (a rule that did not ask finds the same with any table, or none).
 struct RuleFindings {
   std::vector<Finding> findings;
+  // While the table is still to come: by finding, what must hold of the table for it to
+  // stand (an empty condition: it stands). Empty when no finding waits.
+  std::vector<ProjectCondition> conditions;
   bool consultedProjectFacts = false;
 };
 
@@ -23,8 +27,20 @@ struct RuleFindings {
 std::vector<RuleFindings> runRulesSeparately(const std::vector<std::unique_ptr<Rule>>& rules,
                                              SyntaxNode root, const RuleContext& context);
 
-// The rules' findings concatenated in list order.
-std::vector<Finding> joined(std::vector<RuleFindings> byRule);
+// The rules' findings concatenated in list order. With `conditions`, their conditions too:
+// one per finding, or none when no finding waits.
+std::vector<Finding> joined(std::vector<RuleFindings> byRule,
+                            std::vector<ProjectCondition>* conditions = nullptr);
+
+// Drops the findings `dropped` picks, and their conditions with them (`conditions` is empty,
+// or one per finding).
+void eraseFindingsIf(std::vector<Finding>& findings, std::vector<ProjectCondition>& conditions,
+                     const std::function<bool(const Finding&)>& dropped);
+
+// The findings whose condition holds of `facts`, in their order.
+std::vector<Finding> settled(std::vector<Finding> findings,
+                             std::vector<ProjectCondition> conditions,
+                             const rules::ProjectFacts& facts);
 
 // The same walk, the rules' findings concatenated in list order.
 std::vector<Finding> runRules(const std::vector<std::unique_ptr<Rule>>& rules, SyntaxNode root,

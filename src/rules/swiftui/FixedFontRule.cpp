@@ -143,14 +143,14 @@ bool isInsideImageLikeView(SyntaxNode node) {
 }
 
 // A view type every place of the project hides from VoiceOver: its text is not read.
-bool isInsideAlwaysHiddenView(SyntaxNode node, const ProjectFacts* facts) {
-  if (!facts) return false;
+// The struct or class the node is declared in (empty when none).
+std::string_view enclosingStructOrClassName(SyntaxNode node) {
   for (SyntaxNode ancestor = node.parent(); ancestor; ancestor = ancestor.parent()) {
     if (ancestor.is(NodeKind::StructDecl) || ancestor.is(NodeKind::ClassDecl)) {
-      return facts->isAlwaysHidden(ancestor.name());
+      return ancestor.name();
     }
   }
-  return false;
+  return {};
 }
 
 SyntaxNode sizeArgument(SyntaxNode font) {
@@ -195,12 +195,9 @@ void FixedFontRule::visit(SyntaxNode node) {
   if (!font) return;
   if (context().precise()) {
     if (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
-        isInsideImageLikeView(node) || isInsideAlwaysHiddenView(node, context().projectFacts())) {
+        isInsideImageLikeView(node)) {
       return;
     }
-    // The rule asked for the table: judged again once it is merged, so the file-wide scan of
-    // scaling sizes waits until then.
-    if (context().projectFactsToCome()) return;
     if (isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()) ||
         isLargeDisplaySize(sizeArgument(fontExpression).expression())) {
       return;
@@ -209,7 +206,7 @@ void FixedFontRule::visit(SyntaxNode node) {
 
   processedPositions_.insert(key);
   std::string form(font->form);
-  report(makeNodeFinding(
+  Finding finding = makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{
           .title = "Fixed font size detected",
@@ -229,7 +226,16 @@ void FixedFontRule::visit(SyntaxNode node) {
                          appleReference("Human Interface Guidelines - Typography",
                                         "/design/human-interface-guidelines/typography")},
       },
-      kSnippetCap));
+      kSnippetCap);
+  if (!context().precise()) {
+    report(std::move(finding));
+    return;
+  }
+  // A view that every caller hides from VoiceOver is not read.
+  reportIf(std::move(finding),
+           [view = std::string(enclosingStructOrClassName(node))](const ProjectFacts& facts) {
+             return view.empty() || !facts.isAlwaysHidden(view);
+           });
 }
 
 }  // namespace kestrivane::rules

@@ -84,10 +84,10 @@ bool showsTextThroughOwnView(SyntaxNode control) {
 
 // The control is the view of a type that every place making it labels
 // (`PencilEditButton(action: edit).accessibilityLabel("Edit note")`): the label reaches it.
-bool isLabelledByEveryMaker(SyntaxNode control, const ProjectFacts* facts) {
-  if (!facts) return false;
+// The type the control is declared in (empty outside any).
+std::string enclosingTypeName(SyntaxNode control) {
   const SyntaxNode type = enclosingTypeDeclaration(control);
-  return type && facts->isAlwaysLabelled(type.name());
+  return type ? std::string(type.name()) : std::string();
 }
 
 // The name of the control as written (`Button`, `NavigationLink`, `Link`).
@@ -118,13 +118,12 @@ void MissingLabelRule::visit(SyntaxNode node) {
   // Precise mode reads the label where the control keeps it (also a `label:` closure after
   // the action), lets a labelled image name the control, and judges links as buttons.
   const bool reported = context().precise()
-                            ? isUnnamedImageOnlyControl(node) && !showsTextThroughOwnView(node) &&
-                                  !isLabelledByEveryMaker(node, context().projectFacts())
+                            ? isUnnamedImageOnlyControl(node) && !showsTextThroughOwnView(node)
                             : isReportedPlainly(node);
   if (!reported) return;
   processedPositions_.insert(key);
   const std::string control(controlName(node));
-  report(makeNodeFinding(
+  Finding finding = makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{
           .title = "Button missing accessibility label",
@@ -142,7 +141,15 @@ void MissingLabelRule::visit(SyntaxNode node) {
           .references = {appleReference(
               "Apple Developer - Accessibility Labels",
               "/documentation/swiftui/view/accessibilitylabel(_:)-1d7jv")},
-      }));
+      });
+  if (!context().precise()) {
+    report(std::move(finding));
+    return;
+  }
+  // A view type every maker of which labels it names its controls.
+  reportIf(std::move(finding), [type = enclosingTypeName(node)](const ProjectFacts& facts) {
+    return type.empty() || !facts.isAlwaysLabelled(type);
+  });
 }
 
 }  // namespace kestrivane::rules

@@ -61,16 +61,13 @@ const RuleInfo& SwiftUIReduceMotionRule::staticInfo() {
   return info;
 }
 
-bool SwiftUIReduceMotionRule::hasReduceMotionCheck() {
-  if (!hasReduceMotionCheck_) {
+bool SwiftUIReduceMotionRule::hasOwnReduceMotionCheck() {
+  if (!hasOwnReduceMotionCheck_) {
     const std::string_view source = context().sourceCode();
-    hasReduceMotionCheck_ = containsAnyMarker(source, swiftUIReduceMotionMarkers()) ||
-                            (context().precise() && (usesReduceMotionHelper(source) ||
-                                                     usesProjectMotionCheckHelper(
-                                                         source, context().projectFacts(),
-                                                         kSwiftUIAnimationNames)));
+    hasOwnReduceMotionCheck_ = containsAnyMarker(source, swiftUIReduceMotionMarkers()) ||
+                               (context().precise() && usesReduceMotionHelper(source));
   }
-  return *hasReduceMotionCheck_;
+  return *hasOwnReduceMotionCheck_;
 }
 
 bool SwiftUIReduceMotionRule::animatesMotion(SyntaxNode call) {
@@ -175,8 +172,8 @@ void SwiftUIReduceMotionRule::visit(SyntaxNode node) {
   processedPositions_.insert(key);
   // The file's own reading comes first: the project's helpers are asked about only for motion.
   if (context().precise() && !animatesMotion(node)) return;
-  if (hasReduceMotionCheck()) return;
-  report(makeNodeFinding(
+  if (hasOwnReduceMotionCheck()) return;
+  Finding finding = makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{
           .title = "Animation without reduce motion check",
@@ -194,7 +191,14 @@ void SwiftUIReduceMotionRule::visit(SyntaxNode node) {
               "Apple Developer - accessibilityReduceMotion",
               "/documentation/swiftui/environmentvalues/accessibilityreducemotion")},
       },
-      kShortSnippetCap));
+      kShortSnippetCap);
+  if (!context().precise()) {
+    report(std::move(finding));
+    return;
+  }
+  // A project helper that reads the setting, called here, honours it.
+  if (!source_) source_ = std::make_shared<const std::string>(context().sourceCode());
+  reportIf(std::move(finding), unlessNamesProjectMotionCheck(source_, kSwiftUIAnimationNames));
 }
 
 }  // namespace kestrivane::rules

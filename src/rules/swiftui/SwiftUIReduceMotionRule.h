@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,8 @@ class SwiftUIReduceMotionRule final : public Rule {
   void visit(SyntaxNode node) override;
 
  private:
-  bool hasReduceMotionCheck();
+  // The file reads the setting itself, or through a helper of its own.
+  bool hasOwnReduceMotionCheck();
   // Precise mode: the animation `call` starts moves content.
   bool animatesMotion(SyntaxNode call);
   // The type declaring `node` (with its extensions in the file; the whole file outside any
@@ -42,7 +44,8 @@ class SwiftUIReduceMotionRule final : public Rule {
                         bool movingOnly);
   const std::unordered_set<std::string>& gestureDrivenState();
 
-  std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need
+  std::optional<bool> hasOwnReduceMotionCheck_;  // searched once per file, on first need
+  std::shared_ptr<const std::string> source_;    // the file's text, for the project's answer
   std::unordered_set<uint32_t> processedPositions_;
   std::map<std::string, bool, std::less<>> typeMotion_;  // by type name; "" for the file
   std::optional<NodeIndexSet> movingModifiers_;          // precise mode, found on first need

@@ -142,17 +142,13 @@ void SwiftUITapGestureTraitRule::visit(SyntaxNode node) {
   if (isAnnouncedOrHidden(node)) return;
   // A row that is, or holds, an element announced as a button: activating it taps the row.
   // Or it holds a button that runs what the tap runs.
+  HeldViews held;
   if (const SyntaxNode modified = modifiedByTap(node)) {
-    const rules::ProjectFacts* facts = context().projectFacts();
-    // Without the table the file's own types stand in for it, at a cost: skipped while the
-    // table is still to come, as this is judged again with it.
-    if (context().projectFactsToCome()) return;
-    if (holdsAnnouncedElement(modified, facts, fileTypes_) ||
-        holdsButtonWithSameAction(modified, node)) {
-      return;
-    }
+    if (holdsButtonWithSameAction(modified, node)) return;
+    held = heldViews(modified);
+    if (held.addsTrait) return;
   }
-  report(makeModifierFinding(
+  Finding finding = makeModifierFinding(
       staticInfo(), context(), node,
       FindingText{
           .title = "Tappable view not announced as a button",
@@ -171,7 +167,17 @@ void SwiftUITapGestureTraitRule::visit(SyntaxNode node) {
           .patch = ".accessibilityAddTraits(.isButton)",
           .references = {appleReference("Apple Developer - accessibilityAddTraits(_:)",
                                         "/documentation/swiftui/view/accessibilityaddtraits(_:)")},
-      }));
+      });
+  if (held.typeNames.empty()) {
+    report(std::move(finding));
+  } else if (!context().projectFactsToCome() && !context().projectFacts()) {
+    // No table: the file's own types stand in for it.
+    if (!namesAnnouncedFileType(held.typeNames, root(), fileTypes_)) report(std::move(finding));
+  } else {
+    reportIf(std::move(finding), [names = std::move(held.typeNames)](const ProjectFacts& facts) {
+      return !namesAnnouncedType(names, facts);
+    });
+  }
 }
 
 }  // namespace kestrivane::rules

@@ -33,4 +33,11 @@ bool usesProjectMotionCheckHelper(std::string_view source, const ProjectFacts* f
   return false;
 }
 
+ProjectCondition unlessNamesProjectMotionCheck(std::shared_ptr<const std::string> source,
+                                               std::span<const std::string_view> frameworkNames) {
+  return [source = std::move(source), frameworkNames](const ProjectFacts& facts) {
+    return !usesProjectMotionCheckHelper(*source, &facts, frameworkNames);
+  };
+}
+
 }  // namespace kestrivane::rules

@@ -98,17 +98,19 @@ std::vector<DeclaredType> previewCandidateTypes(SyntaxNode root) {
   return types;
 }
 
+bool startsInAny(const Finding& finding, const std::vector<LineSpan>& spans) {
+  const int64_t line = finding.location().startLine;
+  return std::any_of(spans.begin(), spans.end(), [line](const LineSpan& span) {
+    return span.first <= line && line <= span.last;
+  });
+}
+
 namespace {
 
 std::vector<Finding> withoutFindingsIn(std::vector<Finding> findings,
                                        const std::vector<LineSpan>& spans) {
   if (spans.empty()) return findings;
-  std::erase_if(findings, [&](const Finding& finding) {
-    const int64_t line = finding.location().startLine;
-    return std::any_of(spans.begin(), spans.end(), [line](const LineSpan& span) {
-      return span.first <= line && line <= span.last;
-    });
-  });
+  std::erase_if(findings, [&](const Finding& finding) { return startsInAny(finding, spans); });
   return findings;
 }
 

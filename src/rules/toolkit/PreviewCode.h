@@ -23,6 +23,9 @@ struct LineSpan {
 // order; spans may nest.
 std::vector<LineSpan> previewCodeSpans(SyntaxNode root);
 
+// Whether `finding` starts on a line of one of `spans`.
+bool startsInAny(const Finding& finding, const std::vector<LineSpan>& spans);
+
 // `findings` without those that start inside preview code of the file `root` parsed, in
 // their order. With the project's facts, the declarations of types that only preview code
 // makes (a view that exists to be previewed) count as preview code too.

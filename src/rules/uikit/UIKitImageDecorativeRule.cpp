@@ -16,7 +16,8 @@ namespace {
 // The file shows text too (a label, a text view, a title): a picture loaded beside it, such
 // as a thumbnail or an avatar in a cell, illustrates what the text names.
 bool showsText(std::string_view source) {
-  for (std::string_view marker : {"UILabel", "UITextView", ".text =", "attributedText", "setTitle"}) {
+  for (std::string_view marker :
+       {"UILabel", "UITextView", ".text =", "attributedText", "setTitle"}) {
     if (source.find(marker) != std::string_view::npos) return true;
   }
   return false;
@@ -184,11 +185,8 @@ bool UIKitImageDecorativeRule::has(const std::unordered_set<std::string>& names,
   return names.contains(name) || (alias != aliases_.end() && names.contains(alias->second));
 }
 
-bool UIKitImageDecorativeRule::isConfigured(const std::string& name) const {
-  if (has(hasAccessibilityLabel_, name) || has(notAccessibilityElement_, name)) return true;
-  // Precise mode: configured from another file (a cell configurator, the presenter).
-  const ProjectFacts* facts = context().projectFacts();
-  return facts && facts->isMemberLabelled(name);
+bool UIKitImageDecorativeRule::isConfiguredHere(const std::string& name) const {
+  return has(hasAccessibilityLabel_, name) || has(notAccessibilityElement_, name);
 }
 
 bool UIKitImageDecorativeRule::isExposed(const std::string& name) const {
@@ -202,7 +200,7 @@ void UIKitImageDecorativeRule::visitPost(SyntaxNode node) {
   std::vector<NamedPlace> places;
   for (const std::string& name : imageViews_) {
     // Exposure is the file's own to tell; a label from another file is asked about after it.
-    if ((context().precise() && !isExposed(name)) || isConfigured(name)) continue;
+    if ((context().precise() && !isExposed(name)) || isConfiguredHere(name)) continue;
     if (auto it = imageViewDeclarations_.find(name); it != imageViewDeclarations_.end()) {
       places.push_back({name, &it->second});
     }
@@ -232,7 +230,7 @@ void UIKitImageDecorativeRule::emitFinding(const std::string& imageName, const R
         "Use a UIButton, or make the view an element with a label and the button trait, or "
         "offer its action as an accessibilityCustomAction";
   }
-  report(makeFindingAt(
+  Finding finding = makeFindingAt(
       staticInfo(), fixedWidthLocation(context().filePath(), place.line, place.column),
       "UIImageView declaration",
       FindingText{
@@ -248,7 +246,14 @@ void UIKitImageDecorativeRule::emitFinding(const std::string& imageName, const R
           .references = {appleReference(
               "Apple Developer - isAccessibilityElement",
               "/documentation/objectivec/nsobject/1615141-isaccessibilityelement")},
-      }));
+      });
+  if (!context().precise()) {
+    report(std::move(finding));
+    return;
+  }
+  // Configured from another file (a cell configurator, the presenter).
+  reportIf(std::move(finding),
+           [imageName](const ProjectFacts& facts) { return !facts.isMemberLabelled(imageName); });
 }
 
 }  // namespace kestrivane::rules

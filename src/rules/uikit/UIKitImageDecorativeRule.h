@@ -50,7 +50,8 @@ class UIKitImageDecorativeRule final : public Rule {
   static std::optional<Configuration> gestureConfiguration(SyntaxNode call);
   static std::optional<Configuration> remoteImageConfiguration(SyntaxNode call);
   void record(const Configuration& configuration);
-  bool isConfigured(const std::string& name) const;
+  // The file labels the view or takes it out of the accessibility tree.
+  bool isConfiguredHere(const std::string& name) const;
   bool isExposed(const std::string& name) const;
   bool has(const std::unordered_set<std::string>& names, const std::string& name) const;
   void linkSetupClosures(SyntaxNode declaration);

@@ -49,13 +49,12 @@ const RuleInfo& UIKitReduceMotionRule::staticInfo() {
   return info;
 }
 
-bool UIKitReduceMotionRule::hasReduceMotionCheck() {
-  if (!hasReduceMotionCheck_) {
-    hasReduceMotionCheck_ = containsAnyMarker(context().sourceCode(), uiKitReduceMotionMarkers()) ||
-                            usesProjectMotionCheckHelper(context().sourceCode(), context().projectFacts(),
-                                                         uiKitAnimationCallNames());
+bool UIKitReduceMotionRule::hasOwnReduceMotionCheck() {
+  if (!hasOwnReduceMotionCheck_) {
+    hasOwnReduceMotionCheck_ =
+        containsAnyMarker(context().sourceCode(), uiKitReduceMotionMarkers());
   }
-  return *hasReduceMotionCheck_;
+  return *hasOwnReduceMotionCheck_;
 }
 
 void UIKitReduceMotionRule::visit(SyntaxNode node) {
@@ -67,8 +66,8 @@ void UIKitReduceMotionRule::visit(SyntaxNode node) {
     if (!motion_) motion_.emplace(root());
     if (!motion_->movesNoticeably(node) || followsKeyboard(node)) return;
   }
-  if (hasReduceMotionCheck()) return;
-  report(makeNodeFinding(
+  if (hasOwnReduceMotionCheck()) return;
+  Finding finding = makeNodeFinding(
       staticInfo(), context(), node,
       FindingText{
           .title = "UIKit animation without reduce motion check",
@@ -85,7 +84,14 @@ void UIKitReduceMotionRule::visit(SyntaxNode node) {
               "Apple Developer - isReduceMotionEnabled",
               "/documentation/uikit/uiaccessibility/1615133-isreducemotionenabled")},
       },
-      kShortSnippetCap));
+      kShortSnippetCap);
+  if (!context().precise()) {
+    report(std::move(finding));
+    return;
+  }
+  // A project helper that reads the setting, called here, honours it.
+  if (!source_) source_ = std::make_shared<const std::string>(context().sourceCode());
+  reportIf(std::move(finding), unlessNamesProjectMotionCheck(source_, uiKitAnimationCallNames()));
 }
 
 }  // namespace kestrivane::rules

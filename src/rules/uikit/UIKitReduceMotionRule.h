@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <unordered_set>
 
 #include "rules/framework/Rule.h"
@@ -20,9 +22,11 @@ class UIKitReduceMotionRule final : public Rule {
   void visit(SyntaxNode node) override;
 
  private:
-  bool hasReduceMotionCheck();
+  // The file reads the setting itself.
+  bool hasOwnReduceMotionCheck();
 
-  std::optional<bool> hasReduceMotionCheck_;  // searched once per file, on first need
+  std::optional<bool> hasOwnReduceMotionCheck_;  // searched once per file, on first need
+  std::shared_ptr<const std::string> source_;    // the file's text, for the project's answer
   std::unordered_set<uint32_t> processedPositions_;
   std::optional<UIKitAnimationMotion> motion_;  // precise mode, made on first need
 };

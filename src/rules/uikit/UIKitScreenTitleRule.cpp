@@ -165,8 +165,7 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
   // Deterministic output: by declaration position, then name.
   std::vector<std::pair<syntax::SourcePosition, std::string>> untitled;
   for (const auto& [name, position] : viewControllerClasses_) {
-    if (!classesWithTitle_.contains(name) && !notScreens_.contains(name) &&
-        isUntitledScreenOfTheProject(name)) {
+    if (!classesWithTitle_.contains(name) && !notScreens_.contains(name)) {
       untitled.emplace_back(position, name);
     }
   }
@@ -176,13 +175,6 @@ void UIKitScreenTitleRule::visitPost(SyntaxNode node) {
     return a.second < b.second;
   });
   for (const auto& [position, name] : untitled) emitFinding(name, position);
-}
-
-bool UIKitScreenTitleRule::isUntitledScreenOfTheProject(const std::string& className) const {
-  const rules::ProjectFacts* facts = context().projectFacts();
-  if (!facts) return true;
-  return facts->isShownAsScreen(className) && !facts->isEmbedded(className) &&
-         !facts->receivesTitle(className);
 }
 
 void UIKitScreenTitleRule::collectControllersThatAreNoScreens(SyntaxNode root) {
@@ -200,7 +192,7 @@ void UIKitScreenTitleRule::collectControllersThatAreNoScreens(SyntaxNode root) {
 void UIKitScreenTitleRule::emitFinding(const std::string& className,
                                        syntax::SourcePosition position) {
   Location location = fixedWidthLocation(context().filePath(), position.line, position.column);
-  report(makeFindingAt(
+  Finding finding = makeFindingAt(
       staticInfo(), location, "class " + className,
       FindingText{
           .title = "ViewController missing title",
@@ -216,7 +208,16 @@ void UIKitScreenTitleRule::emitFinding(const std::string& className,
           .patch = "self.title = \"TODO: Add title\"",
           .references = {appleReference("Apple Developer - UIViewController.title",
                                         "/documentation/uikit/uiviewcontroller/1621364-title")},
-      }));
+      });
+  if (!context().precise()) {
+    report(std::move(finding));
+    return;
+  }
+  // Precise mode: only a controller the project shows as a screen, and no file titles.
+  reportIf(std::move(finding), [className](const rules::ProjectFacts& facts) {
+    return facts.isShownAsScreen(className) && !facts.isEmbedded(className) &&
+           !facts.receivesTitle(className);
+  });
 }
 
 }  // namespace kestrivane::rules

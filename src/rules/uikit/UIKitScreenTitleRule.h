@@ -40,8 +40,6 @@ class UIKitScreenTitleRule final : public Rule {
   void markContainer();
   // Precise mode: the file's controllers that need no title of their own.
   void collectControllersThatAreNoScreens(SyntaxNode root);
-  // Precise mode: what the project's other files say allows reporting the class.
-  bool isUntitledScreenOfTheProject(const std::string& className) const;
 
   std::map<std::string, syntax::SourcePosition> viewControllerClasses_;
   std::set<std::string> classesWithTitle_;

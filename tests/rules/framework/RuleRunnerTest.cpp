@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/project/ProjectFacts.h"
 #include "support/EngineTestRules.h"
 
 namespace kestrivane {
@@ -114,6 +115,49 @@ TEST(RuleRunnerTest, ARuleThatAskedIsLeftAloneWhileTheTableIsToCome) {
     EXPECT_EQ(separate[0].findings.size(), 2u);  // Stateful: the literal and the file
     EXPECT_EQ(separate[3].findings.size(), 3u);  // Call: every call
   }
+}
+
+// A finding whose question names only what the rule copied out of the file waits with it
+// while the table is to come, and the rule does not count as asking; with a table at hand
+// the question is answered at once. Either way the table drops the same findings.
+TEST(RuleRunnerTest, AConditionWaitsWithItsFindingWhileTheTableIsToCome) {
+  auto tree = syntax::SyntaxTree::parse("Row()\nfetch()\nCard()\n");
+  rules::FileFacts declared;
+  declared.add(rules::FactKind::typeDeclared, "Row");
+  declared.add(rules::FactKind::typeDeclared, "Card");
+  declared.settle();
+  const rules::ProjectFacts table = rules::ProjectFacts::merge({declared});
+  auto lines = [](const std::vector<Finding>& findings) {
+    std::vector<int64_t> at;
+    for (const Finding& finding : findings) at.push_back(finding.location().startLine);
+    return at;
+  };
+  auto run = [&](const rules::ProjectFacts* facts, bool toCome) {
+    const RuleContext context("/p/A.swift", tree->source(), AnalysisMode{.precise = true}, facts,
+                              toCome);
+    std::vector<std::unique_ptr<Rule>> rules;
+    rules.push_back(std::make_unique<CallRule>());
+    rules.push_back(std::make_unique<testing::ConditionalRule>());
+    return runRulesSeparately(rules, tree->root(), context);
+  };
+
+  auto waiting = run(nullptr, true);
+  EXPECT_FALSE(waiting[1].consultedProjectFacts);
+  EXPECT_EQ(lines(waiting[1].findings), (std::vector<int64_t>{1, 2, 3}));
+  ASSERT_EQ(waiting[1].conditions.size(), 3u);
+  EXPECT_TRUE(waiting[0].conditions.empty());  // a rule that reports plainly has none
+
+  std::vector<ProjectCondition> conditions;
+  const std::vector<Finding> all = joined(std::move(waiting), &conditions);
+  ASSERT_EQ(conditions.size(), all.size());
+  const std::vector<Finding> held = settled(all, conditions, table);
+  EXPECT_EQ(lines(held), (std::vector<int64_t>{1, 2, 3, 2}));  // CallRule's three, then fetch()
+
+  const auto atOnce = run(&table, false);
+  EXPECT_TRUE(atOnce[1].consultedProjectFacts);
+  EXPECT_TRUE(atOnce[1].conditions.empty());
+  EXPECT_EQ(lines(atOnce[1].findings), (std::vector<int64_t>{2}));
+  EXPECT_EQ(lines(run(nullptr, false)[1].findings), (std::vector<int64_t>{1, 2, 3}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "rules/framework/Rule.h"
 #include "rules/swiftui/toolkit/LocalDeclarations.h"
@@ -9,13 +11,24 @@ namespace kestrivane::rules {
 
 class ProjectFacts;
 
-// True when `view`, or a view inside it, is announced as a button or link: a trait added in
-// the expression itself, or in the body of a view type it makes (declared in the file, or
-// known to the project table). VoiceOver then offers an element that can be activated, and
-// activating it taps the view around it.
-// Without a table, `fileTypes` indexes the file's types; it is made on first need and kept by
-// the caller for the rest of the file.
-bool holdsAnnouncedElement(SyntaxNode view, const ProjectFacts* facts,
-                           std::optional<TypeIndex>& fileTypes);
+// What a view holds that may announce it as a button or link: a trait added in the expression
+// itself (on the view or a view inside it), and the view types it makes, whose bodies may add
+// one. VoiceOver then offers an element that can be activated, and activating it taps the
+// view around it.
+struct HeldViews {
+  bool addsTrait = false;
+  std::vector<std::string> typeNames;  // capitalised callees, without repeats
+};
+
+HeldViews heldViews(SyntaxNode view);
+
+// True when one of `names` is a view type whose body announces a button or link, as the
+// project table knows it.
+bool namesAnnouncedType(const std::vector<std::string>& names, const ProjectFacts& facts);
+
+// The same without a table: the types declared in the file of `root` stand in for it.
+// `fileTypes` indexes them; it is made on first need and kept by the caller for the file.
+bool namesAnnouncedFileType(const std::vector<std::string>& names, SyntaxNode root,
+                            std::optional<TypeIndex>& fileTypes);
 
 }  // namespace kestrivane::rules
