@@ -203,9 +203,12 @@ class Gatherer {
 
   FileFacts gather(SyntaxNode root) {
     const bool readsReduceMotion = mentionsReduceMotion(root.text());
+    const bool animates = root.text().find("nimat") != std::string_view::npos ||
+                          root.text().find("Transaction") != std::string_view::npos;
     swiftUI_ = root.text().find("SwiftUI") != std::string_view::npos;
     for (SyntaxNode node : root.descendants()) {
       if (readsReduceMotion) motionCheck(node);
+      if (animates) motionRelay(node);
       if (node.is(NodeKind::ClassDecl) || node.is(NodeKind::StructDecl)) declaration(node);
       if (node.is(NodeKind::CallExpr)) call(node);
       if (node.is(NodeKind::SequenceExpr)) assignment(node);
@@ -233,6 +236,57 @@ class Gatherer {
       if (inner.is(NodeKind::FunctionDecl) && mentionsReduceMotion(inner.text())) return;
     }
     facts_.add(FactKind::motionCheck, name);
+  }
+
+  // A function or property that makes or runs animations: one typed or returning an
+  // `Animation` or `Transaction`, one named for animating (`withCardAnimation`), or any member
+  // of an extension of those types. What it uses may read the setting, and then it does too
+  // (`static var standard: Animation { .easeInOut.unlessReduceMotion() }`). Other code that
+  // merely uses a helper is no helper: its common names would silence unrelated files.
+  void motionRelay(SyntaxNode node) {
+    if (node.is(NodeKind::ExtensionDecl)) {
+      const std::string_view extended = bareType(node.name());
+      if (extended != "Animation" && extended != "Transaction") return;
+      for (SyntaxNode member : node.descendants()) {
+        if (isNamedMember(member)) addRelays(member, memberName(member));
+      }
+      return;
+    }
+    if (!isNamedMember(node)) return;
+    const std::string_view name = memberName(node);
+    std::string_view signature;
+    if (node.is(NodeKind::FunctionDecl)) {
+      const SyntaxNode body = node.body();
+      signature =
+          node.text().substr(0, body ? body.start() - node.start() : std::string_view::npos);
+    } else if (const SyntaxNode type = node.typeAnnotation()) {
+      signature = type.typeText();
+    }
+    if (name.find("nimat") != std::string_view::npos ||
+        signature.find("Animation") != std::string_view::npos ||
+        signature.find("Transaction") != std::string_view::npos) {
+      addRelays(node, name);
+    }
+  }
+
+  static bool isNamedMember(SyntaxNode node) {
+    return node.is(NodeKind::FunctionDecl) ||
+           (node.is(NodeKind::PatternBinding) && node.pattern().is(NodeKind::IdentifierPattern));
+  }
+
+  static std::string_view memberName(SyntaxNode node) {
+    return node.is(NodeKind::FunctionDecl) ? node.name() : node.pattern().name();
+  }
+
+  void addRelays(SyntaxNode declaration, std::string_view name) {
+    // One that reads the setting itself is a check already.
+    if (name.empty() || name == "body" || mentionsReduceMotion(declaration.text())) return;
+    for (SyntaxNode inner : declaration.descendants()) {
+      std::string_view used;
+      if (inner.is(NodeKind::DeclRef)) used = inner.baseName();
+      if (inner.is(NodeKind::MemberAccess)) used = inner.memberName();
+      if (!used.empty() && used != name) facts_.add(FactKind::motionRelay, name, used);
+    }
   }
 
   void declaration(SyntaxNode node) {

@@ -27,6 +27,7 @@ bool isKnownKind(char letter) {
     case FactKind::hiddenInstance:
     case FactKind::labelledInstance:
     case FactKind::motionCheck:
+    case FactKind::motionRelay:
     case FactKind::announcedView:
     case FactKind::titledView:
     case FactKind::showsView:

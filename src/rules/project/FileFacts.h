@@ -21,6 +21,8 @@ enum class FactKind : char {
   hiddenInstance = 'H',    // `name(...)` is made somewhere with `.accessibilityHidden(true)`
   labelledInstance = 'E',  // `name(...)` is made somewhere with `.accessibilityLabel(...)`
   motionCheck = 'M',       // the function or property `name` reads the Reduce Motion setting
+  motionRelay = 'R',       // the function or property `name`, which makes or runs animations,
+                           // uses the name `detail`: it reads the setting if `detail` does
   announcedView = 'B',     // the body of view type `name` adds a button or link trait
   titledView = 'V',        // the declaration of view type `name` (an extension of it too) titles
                            // its screen or hides the navigation bar

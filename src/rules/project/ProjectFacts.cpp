@@ -20,6 +20,21 @@ std::vector<std::string> splitList(std::string_view text) {
   return items;
 }
 
+// Adds to `names` every name that `users` says uses one of them, however indirectly.
+void closeOver(std::set<std::string, std::less<>>& names,
+               const std::map<std::string, std::vector<std::string>, std::less<>>& users) {
+  std::vector<std::string> pending(names.begin(), names.end());
+  while (!pending.empty()) {
+    const std::string name = std::move(pending.back());
+    pending.pop_back();
+    const auto found = users.find(name);
+    if (found == users.end()) continue;
+    for (const std::string& user : found->second) {
+      if (names.insert(user).second) pending.push_back(user);
+    }
+  }
+}
+
 // Deep enough for any real hierarchy; stops a cycle of declarations (two types of one name).
 constexpr int kMaxSuperclassDepth = 16;
 
@@ -27,7 +42,8 @@ constexpr int kMaxSuperclassDepth = 16;
 
 ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
   ProjectFacts table;
-  std::map<std::string, std::vector<std::string>, std::less<>> shownBy;  // view -> its makers
+  std::map<std::string, std::vector<std::string>, std::less<>> shownBy;    // view -> its makers
+  std::map<std::string, std::vector<std::string>, std::less<>> relayedBy;  // name -> its users
   FileFacts all;
   for (const FileFacts& file : files) {
     all.facts.insert(all.facts.end(), file.facts.begin(), file.facts.end());
@@ -67,6 +83,9 @@ ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
       case FactKind::motionCheck:
         table.motionChecks_.insert(fact.name);
         break;
+      case FactKind::motionRelay:
+        relayedBy[fact.detail].push_back(fact.name);
+        break;
       case FactKind::announcedView:
         table.announcedViews_.insert(fact.name);
         break;
@@ -79,16 +98,9 @@ ProjectFacts ProjectFacts::merge(const std::vector<FileFacts>& files) {
     }
   }
   // A view that makes a titled view is titled too: follow "made by" back from every titled one.
-  std::vector<std::string> pending(table.titledViews_.begin(), table.titledViews_.end());
-  while (!pending.empty()) {
-    const std::string view = std::move(pending.back());
-    pending.pop_back();
-    const auto makers = shownBy.find(view);
-    if (makers == shownBy.end()) continue;
-    for (const std::string& maker : makers->second) {
-      if (table.titledViews_.insert(maker).second) pending.push_back(maker);
-    }
-  }
+  closeOver(table.titledViews_, shownBy);
+  // An animation made or run through a helper that reads the setting reads it too.
+  closeOver(table.motionChecks_, relayedBy);
   table.digest_ = Fingerprint::sha256Hex(all.serialize());
   return table;
 }

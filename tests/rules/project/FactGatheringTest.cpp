@@ -82,6 +82,15 @@ TEST(FactGatheringTest, GathersWhatOtherFilesNeedToKnow) {
        "struct Motion {\n  func outer() {\n"
        "    func inner() -> Bool { UIAccessibility.isReduceMotionEnabled }\n  }\n}\n",
        {"M animationsAllowed", "M inner", "T Motion"}},
+      {"animations made or run through other names: by type, by extension and by name; other "
+       "code is no relay",
+       "extension Animation {\n  static var standard: Self { .easeInOut.unlessReduced() }\n}\n"
+       "let quick: Animation = .linear.unlessReduced()\n"
+       "func withCardAnimation(_ body: () -> Void) { withAnimation(.standard, body) }\n"
+       "func refresh() { withAnimation(.standard) { load() } }\n",
+       {"R quick linear", "R quick unlessReduced", "R standard easeInOut",
+        "R standard unlessReduced", "R withCardAnimation body", "R withCardAnimation standard",
+        "R withCardAnimation withAnimation"}},
       {"views made hidden and made plainly",
        "var body: some View {\n  Badge(count: 1).accessibilityHidden(true)\n"
        "  Icon().padding().accessibilityHidden(true)\n  Tag()\n  "
@@ -141,7 +150,8 @@ TEST(FactGatheringTest, FactsSurviveTheirTextForm) {
        {FactKind::typeDeclared, FactKind::shownAsScreen, FactKind::notAScreen, FactKind::titled,
         FactKind::labelledMember, FactKind::instantiated, FactKind::previewInstance,
         FactKind::hiddenInstance, FactKind::labelledInstance, FactKind::motionCheck,
-        FactKind::announcedView, FactKind::titledView, FactKind::showsView}) {
+        FactKind::motionRelay, FactKind::announcedView, FactKind::titledView,
+        FactKind::showsView}) {
     everyKind.add(kind, "Name", "detail");
   }
   everyKind.settle();

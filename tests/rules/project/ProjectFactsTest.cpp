@@ -53,6 +53,23 @@ TEST(ProjectFactsTest, AViewTitlesItsScreenThroughTheViewsItMakes) {
   EXPECT_FALSE(table.declaresType("Form"));
 }
 
+// An animation handed out or run through a helper that reads Reduce Motion reads it too,
+// through any number of helpers in other files.
+TEST(ProjectFactsTest, AnimationsMadeThroughAReduceMotionHelperReadTheSetting) {
+  const ProjectFacts table = projectFactsOf({
+      "extension Animation {\n  func unlessReduced() -> Animation {\n"
+      "    UIAccessibility.isReduceMotionEnabled ? .linear(duration: 0) : self\n  }\n}\n",
+      "extension Animation {\n  static var standard: Animation { .easeInOut.unlessReduced() }\n"
+      "  static var plain: Animation { .easeInOut }\n}\n",
+      "func withCardAnimation(_ body: () -> Void) { withAnimation(.standard, body) }\n",
+  });
+  const auto& checks = table.motionCheckHelpers();
+  EXPECT_TRUE(checks.contains("unlessReduced"));
+  EXPECT_TRUE(checks.contains("standard"));
+  EXPECT_TRUE(checks.contains("withCardAnimation"));  // two helpers deep
+  EXPECT_FALSE(checks.contains("plain"));
+}
+
 TEST(ProjectFactsTest, DigestFollowsTheContentNotTheOrderOfFiles) {
   const std::string a = "class A: UIViewController {}\n";
   const std::string b = "func f() { present(A(), animated: true) }\n";

@@ -488,6 +488,16 @@ TEST(SwiftUIReduceMotionRuleTest, PreciseModeHonoursTheProjectsReduceMotionHelpe
        {"extension Animation {\n  static var appDefault: Animation? {\n"
         "    UIAccessibility.isReduceMotionEnabled ? nil : .spring()\n  }\n}\n"},
        0},
+      {"an animation made through a helper of a third file",
+       {"extension Animation {\n  static var appDefault: Animation { .spring().unlessReduced() "
+        "}\n}\n",
+        "extension Animation {\n  func unlessReduced() -> Animation {\n"
+        "    UIAccessibility.isReduceMotionEnabled ? .linear(duration: 0) : self\n  }\n}\n"},
+       0},
+      {"an animation that reads nothing",
+       {"extension Animation {\n  static var appDefault: "
+        "Animation { .spring() }\n}\n"},
+       1},
       {"no helper in the project", {}, 1},
       {"a helper named like SwiftUI's own modifier",
        {"extension View {\n  func animation(_ a: Animation?) -> some View {\n"
