@@ -10,6 +10,7 @@
 #include "rules/project/ProjectFacts.h"
 #include "rules/swiftui/toolkit/GlyphText.h"
 #include "rules/swiftui/toolkit/UserAdjustedFontSize.h"
+#include "rules/toolkit/IconFont.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/toolkit/ScalingFontSize.h"
 
@@ -195,7 +196,7 @@ void FixedFontRule::visit(SyntaxNode node) {
   if (!font) return;
   if (context().precise()) {
     if (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
-        isInsideImageLikeView(node)) {
+        namesIconFont(fontExpression) || isInsideImageLikeView(node)) {
       return;
     }
     if (isScalingSize(sizeArgument(fontExpression).expression(), scalingSizeNames()) ||

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/framework/FindingBuilder.h"
+#include "rules/toolkit/IconFont.h"
 #include "rules/toolkit/RuleSupport.h"
 #include "rules/toolkit/ScalingFontSize.h"
 #include "rules/uikit/toolkit/ElementPath.h"
@@ -211,7 +212,7 @@ std::optional<ElementPath> FixedFontDynamicTypeRule::assignedElement(SyntaxNode 
 // a size read from the user's setting is not fixed.
 bool FixedFontDynamicTypeRule::isFixedFontPrecise(SyntaxNode value) {
   if (value.is(NodeKind::ForceUnwrap)) value = value.operand();
-  if (!isFixedFont(value)) return false;
+  if (!isFixedFont(value) || namesIconFont(value)) return false;
   if (!scalingSizeNames_) scalingSizeNames_ = scalingSizeNames(root());
   return !isScalingSize(fontSize(value), *scalingSizeNames_) &&
          !isLargeDisplaySize(fontSize(value));

@@ -152,6 +152,8 @@ TEST(FixedFontDynamicTypeRuleTest, PreciseModeFollowsChainsAndScalingSizes) {
        {},
        {{1, 1, patchFor("nameLabel")}}},
       {"nameLabel.font = customFont ?? .systemFont(ofSize: 14)\n", {}, {}},
+      // An icon font draws pictures, not reading text.
+      {"badgeLabel.font = UIFont(name: \"FontAwesome5Free-Solid\", size: 14)!\n", {}, {}},
       {"nameLabel.font = isCompact ? .systemFont(ofSize: 12) : .systemFont(ofSize: 14)\n", {}, {}},
       // What both modes report is the same finding.
       {"self.titleLabel.font = .systemFont(ofSize: 17)\n",
