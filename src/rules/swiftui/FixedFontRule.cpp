@@ -195,6 +195,8 @@ void FixedFontRule::visit(SyntaxNode node) {
   auto font = detectFixedFont(fontExpression);
   if (!font) return;
   if (context().precise()) {
+    // `.custom(_:size:)` scales with the body text style; only `fixedSize:` stays put.
+    if (font->form == ".custom(..., size:)") return;
     if (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
         namesIconFont(fontExpression) || isInsideImageLikeView(node)) {
       return;

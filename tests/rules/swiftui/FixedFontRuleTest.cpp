@@ -123,6 +123,8 @@ TEST(FixedFontRuleTest, PreciseModeSkipsSymbolsAndScalingSizesAndSeesFontModifie
        {},
        {{1, 1, kCustomFixed, 0.95}}},
       {"Text(\"x\").font(.custom(\"A\", size: 9, relativeTo: .body).bold())", {}, {}},
+      // A custom font given a `size:` scales with the body text style.
+      {"Text(\"x\").font(.custom(\"A\", size: 9))", {{1, 1, kCustomSize, 0.85}}, {}},
       {"Text(\"x\").font(.body.bold())\nText(\"y\").font(.system(size: 9).scaled())", {}, {}},
       {"Image(systemName: \"x\").font(.system(size: 10).bold())", {}, {}},
   };
@@ -270,11 +272,11 @@ TEST(FixedFontRuleTest, PreciseModeLeavesGlyphsAndViewsEveryCallerHides) {
        {},
        0},
       {"text in a font named for icons",
-       "let v = Text(code).font(.custom(\"MaterialIcons-Regular\", size: 20))\n",
+       "let v = Text(code).font(.custom(\"MaterialIcons-Regular\", fixedSize: 20))\n",
        {},
        0},
       {"text in a font named for reading",
-       "let v = Text(code).font(.custom(\"Avenir-Book\", size: 20))\n",
+       "let v = Text(code).font(.custom(\"Avenir-Book\", fixedSize: 20))\n",
        {},
        1},
       {"letters inside an avatar view",
