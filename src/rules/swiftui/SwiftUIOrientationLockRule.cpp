@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <limits>
 #include <set>
@@ -28,6 +29,20 @@ constexpr std::array<OrientationPattern, 4> kPatterns{{
     {".landscape", "orientation"},
     {"preferredInterfaceOrientationForPresentation", "presentation"},
 }};
+
+// `supportedInterfaceOrientations` or `preferredInterfaceOrientationForPresentation` declared
+// at the start of `text`: what a view controller overrides.
+bool namesControllerOrientations(std::string_view text) {
+  for (std::string_view name :
+       {"supportedInterfaceOrientations", "preferredInterfaceOrientationForPresentation"}) {
+    // Not the app delegate's `supportedInterfaceOrientationsFor` label.
+    if (text.starts_with(name) && (text.size() == name.size() ||
+                                   !std::isalnum(static_cast<unsigned char>(text[name.size()])))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // Any ".all" in the file (also `.allButUpsideDown`, `.allCases`, comments) exempts it.
 constexpr std::string_view kExemption = ".all";
@@ -86,6 +101,8 @@ void SwiftUIOrientationLockRule::reportLocks(SyntaxNode root) {
   const auto& lines = context().sourceLines();
   std::set<size_t> lockedLines;
   for (uint32_t offset : orientationLockOffsets(root)) {
+    // A controller's own orientations are the UIKit rule's finding, on the same line.
+    if (namesControllerOrientations(source.substr(offset))) continue;
     // The line of `context().sourceLines()` holding the offset: the last one starting at or
     // before it.
     auto after = std::upper_bound(

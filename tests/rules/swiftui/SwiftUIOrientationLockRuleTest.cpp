@@ -183,11 +183,12 @@ TEST(SwiftUIOrientationLockRuleTest, PreciseModeReportsEachRealLockOnce) {
        "  .portrait\n}\n",
        {{3, "orientation"}, {1, "orientation"}, {2, "presentation"}},
        {}},
+      // A controller's own orientations are the UIKit rule's finding, on the same line.
       {"supported orientations override",
        "override var supportedInterfaceOrientations: UIInterfaceOrientationMask {\n"
        "  return .portrait\n}\n",
        {{1, kMask}, {2, "orientation"}},
-       {{1, kMask}}},
+       {}},
       {"every orientation is no lock",
        "override var supportedInterfaceOrientations: UIInterfaceOrientationMask {\n"
        "  [.portrait, .landscapeLeft, .landscapeRight]\n}\n"
