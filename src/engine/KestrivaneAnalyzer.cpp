@@ -29,6 +29,7 @@
 #include "rules/framework/RuleRunner.h"
 #include "rules/project/ProjectFacts.h"
 #include "rules/toolkit/PreviewCode.h"
+#include "rules/toolkit/TestSources.h"
 #include "shared/KestrivaneShared.h"
 #include "shared/Unicode.h"
 #include "syntax/SyntaxTree.h"
@@ -240,6 +241,12 @@ size_t textHashOf(std::string_view text) {
   return std::hash<std::string_view>{}(text);
 }
 
+// Precise mode: a file of a test target never ships, so no user meets what it does. Named by
+// its place in the project, not by folders above it.
+bool isUnshippedTestSource(const std::string& filePath, const RunContext& run) {
+  return run.mode.precise && rules::isTestSource(analysis::relativePath(filePath, run.basePath));
+}
+
 std::vector<std::unique_ptr<Rule>> createRules(const std::vector<RuleType>& types,
                                                const RuleSettings& settings) {
   std::vector<std::unique_ptr<Rule>> rules;
@@ -298,6 +305,10 @@ void finishEarly(size_t index, const std::string& filePath, const syntax::Syntax
   early.result.filePath = filePath;
   early.result.fileStateKey = contentHash;
   FileDirectives directives(tree.source(), filePath, run, early.result.warnings);
+  if (isUnshippedTestSource(filePath, run)) {
+    (*run.earlyFiles)[index] = std::move(early);
+    return;
+  }
   const RuleContext context(filePath, tree.source(), run.mode, nullptr, true);
   auto byRule =
       runRulesSeparately(createRules(run.ruleTypes, run.ruleSettings), tree.root(), context);
@@ -385,6 +396,7 @@ FileAnalysisResult analyzeFile(size_t index, const std::string& filePath, const 
       return result;
     }
   }
+  if (isUnshippedTestSource(filePath, run)) return result;
   // The rules that did not ask keep their findings, unless the file changed since.
   const bool carry = early && early->textHash == textHashOf(text);
   const auto tree = run.parser(std::string(text));

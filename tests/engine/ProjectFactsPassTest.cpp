@@ -185,6 +185,35 @@ TEST(ProjectFactsPassTest, FindingsInViewsMadeOnlyByPreviewsFollowTheOtherFiles)
   EXPECT_EQ(rowFindings(analyzer.analyze(root, preciseRun(cache, 2, false))), shown);
 }
 
+// Precise mode: code of a test target never ships, so nothing in it is reported; the folders
+// above the analysed one do not count. The default mode reports it as documented.
+TEST(ProjectFactsPassTest, TestTargetsAreNotReportedInPreciseMode) {
+  TempDir outer;
+  TempDir cache;
+  const std::string fixedFont =
+      "struct Row: View {\n  var body: some View { Text(\"x\").font(.system(size: 12)) }\n}\n";
+  outer.write("ClientTests/App/Row.swift", fixedFont);
+  outer.write("ClientTests/AppTests/RowSnapshot.swift", fixedFont);
+  outer.write("ClientTests/App/Mocks/MockRow.swift", fixedFont);
+  outer.write("ClientTests/App/RowTests.swift", fixedFont);
+  const KestrivaneAnalyzer analyzer(std::vector<RuleType>{RuleType::of<rules::FixedFontRule>()});
+  const std::string root = (outer.path() / "ClientTests").string();
+  auto files = [&](const AnalysisResult& result) {
+    std::vector<std::string> lines;
+    for (const Finding& finding : result.findings) {
+      lines.push_back(analysis::relativePath(finding.location().file, root));
+    }
+    return lines;
+  };
+  const std::vector<std::string> shipped{"App/Row.swift"};
+  EXPECT_EQ(files(analyzer.analyze(root, preciseRun(cache, 2))), shipped);
+  EXPECT_EQ(files(analyzer.analyze(root, preciseRun(cache, 1))), shipped);  // warm
+  EXPECT_EQ(files(analyzer.analyze(root, preciseRun(cache, 1, false))), shipped);
+  AnalysisConfig plain = preciseRun(cache, 1, false);
+  plain.mode.precise = false;
+  EXPECT_EQ(files(analyzer.analyze(root, plain)).size(), 4u);
+}
+
 TEST(ProjectFactsPassTest, TheTableIsTheSameWhateverTheThreadsAndTheCache) {
   TempDir project;
   TempDir cache;

@@ -9,11 +9,11 @@
 #include "rules/framework/FindingBuilder.h"
 #include "rules/project/ProjectFacts.h"
 #include "rules/toolkit/RuleSupport.h"
+#include "rules/toolkit/TestSources.h"
 #include "rules/uikit/toolkit/EmbeddedControllers.h"
 #include "rules/uikit/toolkit/HostedContent.h"
 #include "rules/uikit/toolkit/PreviewControllers.h"
 #include "rules/uikit/toolkit/ScreenTitleAssignment.h"
-#include "rules/uikit/toolkit/TestSources.h"
 
 namespace kestrivane::rules {
 

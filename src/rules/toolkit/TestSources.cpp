@@ -1,4 +1,4 @@
-#include "rules/uikit/toolkit/TestSources.h"
+#include "rules/toolkit/TestSources.h"
 
 #include <array>
 
