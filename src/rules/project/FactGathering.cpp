@@ -224,13 +224,8 @@ class Gatherer {
 
   // A function or property whose own body reads the setting; the innermost one names it.
   void motionCheck(SyntaxNode node) {
-    std::string_view name;
-    if (node.is(NodeKind::FunctionDecl)) {
-      name = node.name();
-    } else if (node.is(NodeKind::PatternBinding) &&
-               node.pattern().is(NodeKind::IdentifierPattern)) {
-      name = node.pattern().name();
-    }
+    if (!isNamedMember(node)) return;
+    const std::string_view name = memberName(node);
     if (name.empty() || !mentionsReduceMotion(node.text())) return;
     for (SyntaxNode inner : node.descendants()) {
       if (inner.is(NodeKind::FunctionDecl) && mentionsReduceMotion(inner.text())) return;

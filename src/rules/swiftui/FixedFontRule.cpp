@@ -22,6 +22,8 @@ struct FixedFontInfo {
   std::string_view form;
   double confidence;
   std::string_view suggestion;
+  // `.custom(_:size:)`: SwiftUI scales it with the body text style after all.
+  bool scalesWithBody = false;
 };
 
 bool hasArgumentLabeled(SyntaxNode call, std::string_view label) {
@@ -52,7 +54,7 @@ std::optional<FixedFontInfo> detectFixedFont(SyntaxNode expression) {
     if (hasArgumentLabeled(expression, "fixedSize")) {
       return FixedFontInfo{".custom(..., fixedSize:)", 0.95, kCustomSuggestion};
     }
-    return FixedFontInfo{".custom(..., size:)", 0.85, kCustomSuggestion};
+    return FixedFontInfo{".custom(..., size:)", 0.85, kCustomSuggestion, true};
   }
   return std::nullopt;
 }
@@ -195,8 +197,8 @@ void FixedFontRule::visit(SyntaxNode node) {
   auto font = detectFixedFont(fontExpression);
   if (!font) return;
   if (context().precise()) {
-    // `.custom(_:size:)` scales with the body text style; only `fixedSize:` stays put.
-    if (font->form == ".custom(..., size:)") return;
+    // Only `fixedSize:` keeps a custom font's size.
+    if (font->scalesWithBody) return;
     if (appliesToImage(node) || stylesOneLetterGlyph(node) || stylesNamedGlyph(node) ||
         namesIconFont(fontExpression) || isInsideImageLikeView(node)) {
       return;
